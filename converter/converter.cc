@@ -1,0 +1,100 @@
+// The converter's program steps and its fast path.
+//
+// Bytes that the tables mark as solo (every byte but '<' and '&': nothing
+// longer can start with them) go through solo_run instead of one match each:
+// runs of ASCII are copied eight bytes at a time, other bytes through a
+// 256-entry table of ready UTF-8 sequences. The output is the same as rule 8
+// (and rule 9 for newlines) would write byte by byte.
+#include "converter/converter.h"
+
+#include <cstring>
+
+#include "converter/generated_tables.h"
+#include "converter/rules.h"
+
+namespace recodex {
+namespace {
+
+// True when one of the eight bytes of `word` is `byte`.
+constexpr bool has_byte(uint64_t word, uint8_t byte) {
+  uint64_t x = word ^ (0x0101010101010101ull * byte);
+  return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
+constexpr uint32_t digit_value(uint8_t c) {
+  return c <= '9' ? c - '0' : c - 'a' + 10;
+}
+
+}  // namespace
+
+Converter::Converter(const CodePageTable& table, bool raw_bytes)
+    : table_(table), raw_bytes_(raw_bytes) {
+  for (int b = 0; b < 256; ++b) {
+    auto& entry = utf8_[b];
+    if (raw_bytes_ || b == '\n') {
+      entry = {1, static_cast<uint8_t>(b), 0, 0};
+    } else {
+      entry[0] = static_cast<uint8_t>(lex::OutputWriter::encode_utf8(table_[b], &entry[1]));
+    }
+  }
+}
+
+void Converter::convert(std::FILE* input, lex::OutputWriter& out) {
+  lex::Scanner<Converter> scanner(kTables, kRules, *this, out);
+  scanner.run(input, INITIAL);
+}
+
+void Converter::custom(uint32_t id, lex::Scanner<Converter>& scanner, lex::Match& match) {
+  lex::OutputWriter& out = scanner.out();
+  switch (id) {
+    case kDecimalReference:
+    case kHexReference: {
+      const uint32_t base = id == kDecimalReference ? 10 : 16;
+      const size_t skip = id == kDecimalReference ? 2 : 3;  // "&#" or "&#x"
+      uint32_t value = 0;
+      for (size_t i = skip; i + 1 < match.length; ++i) value = value * base + digit_value(match.text[i]);
+      out.emit(reference_value(value));
+      break;
+    }
+    case kMapByte:
+      if (raw_bytes_)
+        out.put(match.text[0]);
+      else
+        out.emit(table_[match.text[0]]);
+      break;
+    default:
+      scanner.fatal(lex::kNoActionFound);
+  }
+}
+
+size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,
+                           lex::OutputWriter& out) {
+  const uint8_t* start = p;
+  while (p < end) {
+    uint8_t* dest = out.reserve(lex::OutputWriter::kReserve);
+    uint8_t* limit = dest + lex::OutputWriter::kReserve - 8;
+    uint8_t* d = dest;
+    while (d <= limit && p < end) {
+      if (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        if ((word & 0x8080808080808080ull) == 0 && !has_byte(word, '<') && !has_byte(word, '&')) {
+          std::memcpy(d, p, 8);
+          d += 8;
+          p += 8;
+          continue;
+        }
+      }
+      if ((solo[*p] & lex::kSoloRule) == 0) break;
+      const auto& entry = utf8_[*p];
+      std::memcpy(d, &entry[1], 3);
+      d += entry[0];
+      ++p;
+    }
+    out.commit(static_cast<size_t>(d - dest));
+    if (p < end && (solo[*p] & lex::kSoloRule) == 0) break;
+  }
+  return static_cast<size_t>(p - start);
+}
+
+}  // namespace recodex

@@ -1,0 +1,40 @@
+// The converter's scanner program: the selected code page, raw-byte mode,
+// and the steps that the rule set's actions leave to the program.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+
+#include "converter/code_pages.h"
+#include "core/output.h"
+#include "core/runtime/scanner.h"
+
+namespace recodex {
+
+class Converter {
+ public:
+  // Uses `table`; with `raw_bytes` every input byte is copied unchanged.
+  Converter(const CodePageTable& table, bool raw_bytes);
+
+  // Scans the whole of `input` into `out`.
+  void convert(std::FILE* input, lex::OutputWriter& out);
+
+  // Action steps of rules 5, 6 and 8.
+  void custom(uint32_t id, lex::Scanner<Converter>& scanner, lex::Match& match);
+
+  // Converts a run of bytes that are each a whole match (rules 8 and 9).
+  size_t solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,
+                  lex::OutputWriter& out);
+
+ private:
+  // The code point of a reference's value: through the table up to 255.
+  uint32_t reference_value(uint32_t value) const { return value <= 255 ? table_[value] : value; }
+
+  const CodePageTable& table_;
+  bool raw_bytes_;
+  // The output bytes of every input byte, ready to copy: length, then bytes.
+  std::array<std::array<uint8_t, 4>, 256> utf8_;
+};
+
+}  // namespace recodex

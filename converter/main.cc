@@ -1,0 +1,45 @@
+// recodex: converts an HTML page from an 8-bit encoding (or UTF-8) to UTF-8.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "converter/code_pages.h"
+#include "converter/converter.h"
+#include "converter/help.h"
+#include "core/driver.h"
+
+namespace {
+
+const recodex::Encoding* g_encoding = nullptr;
+
+bool take_encoding(const char* arg) {
+  for (const recodex::Encoding& encoding : recodex::kEncodings) {
+    if (std::strcmp(arg, encoding.option) != 0) continue;
+    if (g_encoding != nullptr) {
+      std::fputs("ERROR: You cannot set input codepage twice!\n", stderr);
+      std::exit(1);
+    }
+    g_encoding = &encoding;
+    return true;
+  }
+  return false;
+}
+
+void require_encoding() {
+  if (g_encoding != nullptr) return;
+  std::fputs("You must set input file encoding! Exiting.\nFor help type 'recodex -help'\n", stderr);
+  std::exit(1);
+}
+
+void convert(std::FILE* input, lex::OutputWriter& out) {
+  recodex::Converter converter(*g_encoding->table, g_encoding->raw_bytes);
+  converter.convert(input, out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const lex::FilterProgram program{"recodex", recodex::kHelpText, take_encoding, require_encoding,
+                                   convert};
+  return lex::run_filter(program, argc, argv);
+}

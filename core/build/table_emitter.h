@@ -1,0 +1,41 @@
+// Writes a compiled rule set as C++ source: the arrays of a lex::DfaTables
+// (see core/runtime/tables.h for the layout) and one object that points at
+// them, `<namespace>::kTables`.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/build/compile.h"
+
+#include "core/runtime/tables.h"
+
+namespace lex {
+
+// The runtime arrays of a compiled rule set, held in memory.
+struct TableData {
+  std::vector<uint8_t> byte_class;
+  std::vector<uint32_t> next;
+  uint32_t shift = 0;
+  std::vector<uint16_t> accept;
+  std::vector<uint8_t> accel_count, accel_byte;
+  std::vector<uint32_t> entry;
+  std::vector<uint32_t> trail_head;
+  std::vector<uint16_t> solo;
+  uint32_t rule_count = 0;
+
+  // A DfaTables that points into this object.
+  DfaTables view() const;
+};
+
+TableData build_table_data(const CompiledRuleSet& compiled);
+
+void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_name,
+                 const std::string& name_space, std::ostream& out);
+
+// A readable listing of the automaton: per state its accepted rule and its
+// transitions by byte range.
+void dump_automaton(const CompiledRuleSet& compiled, std::ostream& out);
+
+}  // namespace lex

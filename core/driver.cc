@@ -1,0 +1,108 @@
+// The filter driver (see driver.h).
+//
+// Names given with -in and -out are used exactly as given. -out creates a
+// missing file at once, but an existing file is emptied only when the run
+// starts, after the whole command line has been accepted and input and
+// output are known to be different files, so a command that does not run
+// never destroys a file. Every failure to write, flush or close the output
+// ends the run with status 1 instead of "Done.".
+#include "core/driver.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace lex {
+namespace {
+
+std::string g_output_name = "standard output";
+
+[[noreturn]] void exit_with(int status, const char* format, const char* argument) {
+  std::fprintf(stderr, format, argument);
+  std::exit(status);
+}
+
+[[noreturn]] void write_failed() {
+  exit_with(1, "ERROR: Could not write \"%s\".  Exiting.\n", g_output_name.c_str());
+}
+
+// The argument after option `i`, which must exist and not begin with "-".
+const char* parameter(int argc, char** argv, int i, const char* missing_message) {
+  if (i + 1 >= argc || argv[i + 1][0] == '-') exit_with(1, "%s", missing_message);
+  return argv[i + 1];
+}
+
+bool same_file(int a, int b) {
+  struct stat first, second;
+  if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
+  return S_ISREG(first.st_mode) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+int run_filter(const FilterProgram& program, int argc, char** argv) {
+  std::string input_name = "standard input";
+  std::FILE* input = stdin;
+  int output_fd = -1;  // a named output file, not yet emptied
+
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (program.take_option(arg)) continue;
+    if (std::strcmp(arg, "-in") == 0) {
+      const char* name = parameter(argc, argv, i, "ERROR: -in, parameter missing!\n");
+      std::FILE* file = std::fopen(name, "rb");
+      if (file == nullptr) exit_with(1, "ERROR: Could not open \"%s\".  Exiting.\n", name);
+      if (input != stdin) std::fclose(input);
+      input = file;
+      input_name = name;
+      ++i;
+    } else if (std::strcmp(arg, "-out") == 0) {
+      const char* name = parameter(argc, argv, i, "ERROR: -out, parameter missing!\n");
+      int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+      if (fd < 0) exit_with(1, "ERROR: Could not open \"%s\".  Exiting.\n", name);
+      if (output_fd >= 0) close(output_fd);
+      output_fd = fd;
+      g_output_name = name;
+      ++i;
+    } else if (std::strcmp(arg, "-help") == 0 || std::strcmp(arg, "-h") == 0 ||
+               std::strcmp(arg, "-?") == 0) {
+      std::fputs(program.help_text, stdout);
+      std::exit(0);
+    } else {
+      exit_with(1, "ERROR: Unknown option or argument missing option %s.\n", arg);
+    }
+  }
+  program.check_options();
+
+  std::fprintf(stderr, "For help type '%s -help'.\n", program.name);
+  const int out_fd = output_fd >= 0 ? output_fd : STDOUT_FILENO;
+  if (same_file(fileno(input), out_fd))
+    exit_with(1, "ERROR: Input and output are the same file \"%s\".  Exiting.\n",
+              g_output_name.c_str());
+  std::FILE* output = stdout;
+  if (output_fd >= 0) {
+    output = fdopen(output_fd, "wb");
+    if (output == nullptr || (ftruncate(output_fd, 0) != 0 && errno != EINVAL))
+      exit_with(1, "ERROR: Could not open \"%s\".  Exiting.\n", g_output_name.c_str());
+  }
+  std::fprintf(stderr, "Processing data from %s to %s...\n", input_name.c_str(),
+               g_output_name.c_str());
+
+  {
+    OutputWriter out(output);
+    out.set_failure_handler(write_failed);
+    program.scan(input, out);
+    out.flush();
+  }
+  std::fclose(input);
+  if (std::fclose(output) != 0) write_failed();
+  std::fprintf(stderr, "%s: Done.\n", program.name);
+  return 0;
+}
+
+}  // namespace lex

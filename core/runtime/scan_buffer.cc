@@ -1,0 +1,81 @@
+// Block-wise reading into the growing input buffer (see scan_buffer.h).
+#include "core/runtime/scan_buffer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "core/runtime/fatal.h"
+
+namespace lex {
+
+ScanBuffer::~ScanBuffer() {
+  std::free(storage_);
+  std::free(marks_);
+}
+
+void ScanBuffer::open(std::FILE* stream) {
+  stream_ = stream;
+  if (storage_ == nullptr) {
+    capacity_ = kInitialCapacity;
+    storage_ = static_cast<uint8_t*>(std::calloc(capacity_ + 2, 1));
+    marks_ = static_cast<uint32_t*>(std::calloc(capacity_ + 2, sizeof(uint32_t)));
+    if (storage_ == nullptr || marks_ == nullptr) fatal_error(kNoBufferMemory);
+  }
+  held_ = 0;
+  status_ = Status::kNew;
+}
+
+void ScanBuffer::grow() {
+  constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+  int32_t capacity = capacity_;
+  if (capacity == kLargest) fatal_error(kBufferOverflow);
+  if (capacity > (kLargest - 2) / 2) {
+    int64_t larger = static_cast<int64_t>(capacity) + capacity / 8;
+    capacity = static_cast<int32_t>(larger > kLargest - 2 ? kLargest - 2 : larger);
+  } else {
+    capacity *= 2;
+  }
+  auto* storage = static_cast<uint8_t*>(std::realloc(storage_, static_cast<size_t>(capacity) + 2));
+  if (storage == nullptr) fatal_error(kBufferOverflow);
+  storage_ = storage;
+  auto* marks = static_cast<uint32_t*>(
+      std::realloc(marks_, (static_cast<size_t>(capacity) + 2) * sizeof(uint32_t)));
+  if (marks == nullptr) fatal_error(kBufferOverflow);
+  marks_ = marks;
+  capacity_ = capacity;
+}
+
+bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
+  moved = 0;
+  if (status_ == Status::kEndOfInput) return false;
+  const size_t pending = held_ - keep_from;
+  if (keep_from > 0) {
+    moved = keep_from;
+    std::memmove(storage_, storage_ + keep_from, pending);
+    // Marks are kept for the positions inside the pending text and its end.
+    std::memmove(marks_, marks_ + keep_from, (pending + 1) * sizeof(uint32_t));
+    held_ = pending;
+  }
+  int64_t room = static_cast<int64_t>(capacity_) - static_cast<int64_t>(pending) - 1;
+  while (room <= 0) {
+    grow();
+    room = static_cast<int64_t>(capacity_) - static_cast<int64_t>(pending) - 1;
+  }
+  size_t want = room < kBlockSize ? static_cast<size_t>(room) : kBlockSize;
+  size_t got = std::fread(storage_ + held_, 1, want, stream_);
+  if (got == 0) {
+    if (std::ferror(stream_)) fatal_error(kReadFailed);
+    status_ = Status::kEndOfInput;
+    return false;
+  }
+  // Positions after the old end hold no marks yet.
+  std::memset(marks_ + held_ + 1, 0, got * sizeof(uint32_t));
+  held_ += got;
+  storage_[held_] = 0;
+  storage_[held_ + 1] = 0;
+  status_ = Status::kNormal;
+  return true;
+}
+
+}  // namespace lex

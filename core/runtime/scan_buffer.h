@@ -1,0 +1,60 @@
+// ScanBuffer: the scanner's input buffer.
+//
+// The input is read in blocks of at most 8192 bytes into `storage`, which
+// has capacity + 2 bytes: the two bytes after the held bytes are always zero
+// (end marks). A refill keeps the pending text (from the start of the
+// current match attempt to the end of the held bytes) by moving it to the
+// front, then reads at most capacity - pending - 1 bytes after it. When the
+// pending text fills the buffer, the capacity doubles (by one eighth when
+// doubling would pass the largest signed 32-bit value) and the contents are
+// kept, so one match can be as long as memory allows.
+//
+// Beside every byte position the buffer keeps one automaton state, `marks`:
+// the scanner's record of (state, position) pairs known to lead to no
+// longer match (see scanner.h). The marks move with the bytes.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace lex {
+
+class ScanBuffer {
+ public:
+  enum class Status { kNew, kNormal, kEndOfInput };
+
+  static constexpr int32_t kInitialCapacity = 16384;
+  static constexpr int32_t kBlockSize = 8192;
+
+  ScanBuffer() = default;
+  ScanBuffer(const ScanBuffer&) = delete;
+  ScanBuffer& operator=(const ScanBuffer&) = delete;
+  ~ScanBuffer();
+
+  // Allocates the storage (fatal error when it cannot) and sets the stream.
+  void open(std::FILE* stream);
+
+  // Moves the pending text that starts at `keep_from` to the front (setting
+  // `moved` to how far back it moved) and reads one block after it, growing
+  // the buffer when it is full. Returns false at the end of the input, after
+  // which nothing more is read. A read error is fatal.
+  bool refill(size_t keep_from, size_t& moved);
+
+  uint8_t* bytes() { return storage_; }
+  uint32_t* marks() { return marks_; }
+  size_t held() const { return held_; }
+  int32_t capacity() const { return capacity_; }
+  Status status() const { return status_; }
+
+ private:
+  void grow();
+
+  std::FILE* stream_ = nullptr;
+  uint8_t* storage_ = nullptr;  // capacity + 2 bytes
+  uint32_t* marks_ = nullptr;   // capacity + 2 states
+  int32_t capacity_ = 0;
+  size_t held_ = 0;
+  Status status_ = Status::kNew;
+};
+
+}  // namespace lex

@@ -1,0 +1,97 @@
+// The match loop, the trailing-context cut and the start-condition stack
+// (see scanner.h for the algorithm).
+#include "core/runtime/scanner.h"
+
+#include <algorithm>
+
+namespace lex {
+
+void ScannerCore::fatal(const char* message) {
+  out_.flush();
+  fatal_error(message);
+}
+
+void ScannerCore::push_state(int condition) {
+  if (stack_.size() == stack_.capacity()) {
+    // The stack grows by 25 entries at a time.
+    try {
+      stack_.reserve(stack_.capacity() + 25);
+    } catch (const std::bad_alloc&) {
+      fatal(kStackNoMemory);
+    }
+  }
+  stack_.push_back(condition_);
+  condition_ = condition;
+}
+
+void ScannerCore::pop_state() {
+  if (stack_.empty()) fatal(kStackUnderflow);
+  condition_ = stack_.back();
+  stack_.pop_back();
+}
+
+int ScannerCore::longest_match(size_t& end) {
+  const uint8_t* byte_class = tables_.byte_class;
+  const uint32_t* next = tables_.next;
+  const uint16_t* accept = tables_.accept;
+  const uint32_t shift = tables_.shift;
+  uint32_t state = tables_.entry[condition_];
+  uint8_t* bytes = buffer_.bytes();
+  uint32_t* marks = buffer_.marks();
+  size_t held = buffer_.held();
+  size_t i = pos_;
+  size_t last_end = pos_;
+  int last_rule = 0;
+  for (;;) {
+    if (i == held) {
+      size_t moved;
+      bool more = buffer_.refill(pos_, moved);
+      pos_ -= moved;
+      i -= moved;
+      last_end -= moved;
+      bytes = buffer_.bytes();
+      marks = buffer_.marks();
+      held = buffer_.held();
+      if (!more) break;
+    }
+    state = next[state + byte_class[bytes[i]]];
+    ++i;
+    if (state == 0 || marks[i] == state) break;
+    marks[i] = state;
+    const uint32_t index = state >> shift;
+    if (accept[index] != 0) {
+      last_end = i;
+      last_rule = accept[index];
+    }
+    if (tables_.accel_byte_count[index] != 0) {
+      // The state stays itself up to the next occurrence of its one leaving
+      // byte: jump there, recording the state at every position passed.
+      const void* found = std::memchr(bytes + i, tables_.accel_byte[index], held - i);
+      size_t stop = found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - bytes) : held;
+      if (stop > i) {
+        std::fill(marks + i + 1, marks + stop + 1, state);
+        i = stop;
+        if (accept[index] != 0) last_end = i;
+      }
+    }
+  }
+  if (last_rule == 0) fatal(kEndOfBufferMissed);  // the default rule always matches
+  // The positions up to the winning end did lead to an accept: not failed.
+  std::fill(marks + pos_ + 1, marks + last_end + 1, 0u);
+  end = last_end;
+  return last_rule;
+}
+
+size_t ScannerCore::trailing_cut(int rule, size_t length) {
+  const uint8_t* text = buffer_.bytes() + pos_;
+  uint32_t state = tables_.trail_head[rule];
+  size_t cut = length;
+  for (size_t i = 0; i < length; ++i) {
+    state = tables_.next[state + tables_.byte_class[text[i]]];
+    if (state == 0) break;
+    if (tables_.accept[state >> tables_.shift] != 0) cut = i + 1;
+  }
+  return cut;
+}
+
+}  // namespace lex

@@ -1,0 +1,207 @@
+// The scanner: runs a compiled rule set over the input and carries out the
+// winning rule's action, token after token.
+//
+// Longest match in linear time
+// ----------------------------
+// A match attempt steps the automaton from the entry state of the current
+// start condition, one byte class per byte, remembering the last accepting
+// position, until the dead state (or the end of the input). The winning rule
+// is the one accepted at that last position. Looking ahead past the end of
+// the winning match is what makes a naive scanner quadratic: in a long run
+// of `<` without `>`, every position reads to the end of the input again.
+//
+// The fix is the memo of maximal-munch tokenization in linear time: a pair
+// (state, position) visited after the last accepting position of an attempt
+// can reach no accepting state, because the attempt went on from it and
+// found none. Such a pair stays failed for the rest of the run: what follows
+// it depends only on the state and the input after the position, and the
+// input up to where a scan stopped is final (a scan only stops at the dead
+// state, at a failed pair, or at the true end of the input). So a later
+// attempt that reaches a failed pair stops at once; each pair is walked past
+// at most once after failing, and the total work is linear.
+//
+// The memo is one state per byte position (ScanBuffer::marks), moved with
+// the pending text. During an attempt each visited position records its
+// state; when the attempt ends, the positions up to the winning end are
+// cleared (they did lead to an accept) and the rest stay as failed marks. A
+// later visit in a different state simply overwrites a mark: the memo may
+// forget, never lie.
+//
+// Fast paths, all with the same output as the plain loop:
+//  - solo bytes: where the tables say that a byte alone is the whole match,
+//    no automaton runs; a run of such bytes whose rule only echoes is
+//    copied at once, and a program may convert runs of its own solo bytes;
+//  - acceleration: in a state that stays in itself on every byte but one,
+//    memchr finds that byte.
+//
+// Trailing context r/s is matched as r s; when such a rule wins, an
+// automaton of r alone runs over the matched text from its start, and the
+// match is cut at the last position where r ends.
+#pragma once
+
+#include <cstring>
+#include <new>
+#include <span>
+#include <vector>
+
+#include "core/output.h"
+#include "core/rule.h"
+#include "core/runtime/fatal.h"
+#include "core/runtime/scan_buffer.h"
+#include "core/runtime/tables.h"
+
+namespace lex {
+
+// What an action sees of the current match.
+struct Match {
+  const uint8_t* text;
+  size_t length;  // may be shortened by give_back
+};
+
+// The engine state that does not depend on the program: buffer, start
+// condition, stack, and the match loop.
+class ScannerCore {
+ public:
+  ScannerCore(const DfaTables& tables, OutputWriter& out) : tables_(tables), out_(out) {}
+
+  int condition() const { return condition_; }
+  void begin_state(int condition) { condition_ = condition; }
+  void push_state(int condition);
+  void pop_state();
+  size_t stack_depth() const { return stack_.size(); }
+
+  OutputWriter& out() { return out_; }
+
+  // Flushes what was written so far and ends the process with `message`.
+  [[noreturn]] void fatal(const char* message);
+
+ protected:
+  // Runs one match attempt at `pos_` (which holds a byte) and returns the
+  // winning rule; `end` receives the end of its match.
+  int longest_match(size_t& end);
+
+  // Length of the head r of a trailing-context rule within the match.
+  size_t trailing_cut(int rule, size_t length);
+
+  // True when a byte is held at pos_ (reads a block when needed).
+  bool have_byte() {
+    if (pos_ < buffer_.held()) return true;
+    size_t moved;
+    bool more = buffer_.refill(pos_, moved);
+    pos_ -= moved;
+    return more;
+  }
+
+  const DfaTables& tables_;
+  OutputWriter& out_;
+  ScanBuffer buffer_;
+  size_t pos_ = 0;  // start of the current match in the buffer
+  int condition_ = 0;
+  std::vector<int> stack_;
+};
+
+// A program supplies its rules (actions by rule number) and, for custom
+// steps, `void custom(uint32_t id, Scanner<Program>&, Match&)`. It may also
+// supply `size_t solo_run(const uint8_t* p, const uint8_t* end, const
+// uint16_t* solo, OutputWriter&)`, which converts a run of bytes that are
+// each a whole match (solo[byte] != 0) and returns how many it took.
+template <class Program>
+class Scanner : public ScannerCore {
+ public:
+  Scanner(const DfaTables& tables, std::span<const Rule> rules, Program& program, OutputWriter& out)
+      : ScannerCore(tables, out), rules_(rules), program_(program) {}
+
+  // Scans the whole of `input`, starting in `condition`.
+  void run(std::FILE* input, int condition);
+
+ private:
+  void act(int rule, Match& match);
+
+  std::span<const Rule> rules_;
+  Program& program_;
+};
+
+template <class Program>
+void Scanner<Program>::run(std::FILE* input, int condition) {
+  buffer_.open(input);
+  pos_ = 0;
+  condition_ = condition;
+  for (;;) {
+    if (!have_byte()) return;
+    const uint8_t* bytes = buffer_.bytes();
+    const uint16_t* solo = tables_.solo + (static_cast<size_t>(condition_) << 8);
+    uint16_t single = solo[bytes[pos_]];
+    if (single & kSoloEchoOnly) {
+      // A run of bytes that each match alone and are only echoed.
+      size_t end = pos_ + 1;
+      const size_t held = buffer_.held();
+      while (end < held && (solo[bytes[end]] & kSoloEchoOnly)) ++end;
+      out_.write(bytes + pos_, end - pos_);
+      pos_ = end;
+      continue;
+    }
+    if constexpr (requires(Program& p) { p.solo_run(bytes, bytes, solo, out_); }) {
+      if (single != 0) {
+        size_t taken = program_.solo_run(bytes + pos_, bytes + buffer_.held(), solo, out_);
+        if (taken > 0) {
+          pos_ += taken;
+          continue;
+        }
+      }
+    }
+    int rule;
+    size_t end;
+    if (single != 0) {
+      rule = single & kSoloRule;
+      end = pos_ + 1;
+    } else {
+      rule = longest_match(end);
+      bytes = buffer_.bytes();
+    }
+    Match match{bytes + pos_, end - pos_};
+    if (tables_.trail_head[rule] != 0) match.length = trailing_cut(rule, match.length);
+    act(rule, match);
+    pos_ += match.length;
+  }
+}
+
+template <class Program>
+void Scanner<Program>::act(int rule, Match& match) {
+  if (rule <= 0 || static_cast<size_t>(rule) > rules_.size()) fatal(kNoActionFound);
+  for (const Step& step : rules_[rule - 1].action.steps) {
+    switch (step.op) {
+      case Op::kEnd:
+        return;
+      case Op::kEcho:
+        out_.write(match.text, match.length);
+        break;
+      case Op::kEmit:
+        out_.emit(step.arg);
+        break;
+      case Op::kWrite:
+        out_.write(step.text, std::strlen(step.text));
+        break;
+      case Op::kPushState:
+        push_state(static_cast<int>(step.arg));
+        break;
+      case Op::kPopState:
+        pop_state();
+        break;
+      case Op::kBeginState:
+        begin_state(static_cast<int>(step.arg));
+        break;
+      case Op::kGiveBack:
+        if (step.arg < match.length) match.length = step.arg;
+        break;
+      case Op::kCustom:
+        if constexpr (requires(Program& p) { p.custom(0u, *this, match); }) {
+          program_.custom(step.arg, *this, match);
+        } else {
+          fatal(kNoActionFound);
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace lex

@@ -1,0 +1,54 @@
+// Layout of the compiled automaton tables of one rule set.
+//
+// The build-time compiler (rulegen) emits one DfaTables object per program;
+// the scanner reads nothing else. All start conditions share one automaton:
+// a start condition is only an entry state. State ids are premultiplied by
+// the stride (a power of two at least the number of byte classes), so a step
+// is one load: next[state + byte_class[byte]]. The dead state is id 0: a
+// match attempt ends when it is reached.
+#pragma once
+
+#include <cstdint>
+
+namespace lex {
+
+struct DfaTables {
+  // Class of each input byte. NUL always has the class of 0x01.
+  const uint8_t* byte_class;  // [256]
+
+  // Transitions: next[id + class] is the id of the next state (premultiplied).
+  const uint32_t* next;  // [state_count << shift]
+  uint32_t shift;        // log2 of the stride
+  uint32_t state_count;  // including the dead state 0
+
+  // Rule accepted in each state, indexed by id >> shift; 0 for none. Among
+  // several rules a state accepts the lowest-numbered.
+  const uint16_t* accept;  // [state_count]
+
+  // Acceleration, indexed by id >> shift: for a state that stays in itself on
+  // every byte but one, that byte (the scanner skips to it with memchr);
+  // accel_byte_count is 0 for every other state.
+  const uint8_t* accel_byte_count;  // [state_count], 0 or 1
+  const uint8_t* accel_byte;        // [state_count]
+
+  // Entry state of each start condition.
+  const uint32_t* entry;  // [condition_count]
+  uint32_t condition_count;
+
+  // For a rule r/s with trailing context: entry of an automaton of r alone
+  // (it accepts that rule's number wherever a match of r ends). 0 for rules
+  // without trailing context. Indexed by rule number.
+  const uint32_t* trail_head;  // [rule_count + 1]
+  uint32_t rule_count;         // the default rule is rule_count
+
+  // solo[condition * 256 + byte]: the rule that takes exactly this one byte
+  // when a match starts with it in that condition, because no longer match
+  // can start with it; 0 when the automaton must be run. The rule number is
+  // or-ed with kSoloEchoOnly when that rule's action is just echo.
+  const uint16_t* solo;  // [condition_count * 256]
+};
+
+inline constexpr uint16_t kSoloEchoOnly = 0x8000;
+inline constexpr uint16_t kSoloRule = 0x7FFF;
+
+}  // namespace lex
