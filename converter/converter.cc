@@ -21,9 +21,7 @@ constexpr bool has_byte(uint64_t word, uint8_t byte) {
   return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
 }
 
-constexpr uint32_t digit_value(uint8_t c) {
-  return c <= '9' ? c - '0' : c - 'a' + 10;
-}
+constexpr uint32_t digit_value(uint8_t c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 
 }  // namespace
 
@@ -52,7 +50,8 @@ void Converter::custom(uint32_t id, lex::Scanner<Converter>& scanner, lex::Match
       const uint32_t base = id == kDecimalReference ? 10 : 16;
       const size_t skip = id == kDecimalReference ? 2 : 3;  // "&#" or "&#x"
       uint32_t value = 0;
-      for (size_t i = skip; i + 1 < match.length; ++i) value = value * base + digit_value(match.text[i]);
+      for (size_t i = skip; i + 1 < match.length; ++i)
+        value = value * base + digit_value(match.text[i]);
       out.emit(reference_value(value));
       break;
     }

@@ -31,8 +31,8 @@ void check_numbering(const RuleSet& rules) {
     bool gives_all_back = false, changes_condition = false;
     for (const Step& step : rule.action.steps) {
       gives_all_back |= step.op == Op::kGiveBack && step.arg == 0;
-      changes_condition |= step.op == Op::kPushState || step.op == Op::kPopState ||
-                           step.op == Op::kBeginState;
+      changes_condition |=
+          step.op == Op::kPushState || step.op == Op::kPopState || step.op == Op::kBeginState;
     }
     if (gives_all_back && !changes_condition)
       fail_rule(rule, "give_back(0) without a change of start condition never ends");
@@ -43,6 +43,27 @@ void check_numbering(const RuleSet& rules) {
     fail_rule(last, "the last rule must be the default rule (any byte, every condition, echo)");
   if (rules.condition_names.empty() || rules.condition_names.size() > 32)
     throw CompileError(std::string(rules.name) + ": between 1 and 32 start conditions");
+}
+
+// True when `node` matches the empty text.
+bool nullable(const Node& node) {
+  switch (node.kind) {
+    case Node::Kind::kEmpty:
+      return true;
+    case Node::Kind::kBytes:
+      return false;
+    case Node::Kind::kConcat:
+      for (const auto& item : node.items)
+        if (!nullable(*item)) return false;
+      return true;
+    case Node::Kind::kAlternate:
+      for (const auto& item : node.items)
+        if (nullable(*item)) return true;
+      return false;
+    case Node::Kind::kRepeat:
+      return node.min == 0 || nullable(*node.items[0]);
+  }
+  return false;
 }
 
 }  // namespace
@@ -71,7 +92,12 @@ CompiledRuleSet compile_rule_set(const RuleSet& rules) {
     for (int c = 0; c < result.condition_count; ++c)
       if (rule.conditions.has(c)) starts[c].push_back(start);
     if (pattern.trail) {
-      result.trail_entry[rule.number] = result.condition_count + static_cast<int>(trail_starts.size());
+      // A head that matches the empty text could cut a match to nothing and
+      // scan the same text forever.
+      if (nullable(*pattern.head))
+        fail_rule(rule, "the text before '/' must not match the empty text");
+      result.trail_entry[rule.number] =
+          result.condition_count + static_cast<int>(trail_starts.size());
       trail_starts.push_back({nfa.add_rule(*pattern.head, nullptr, rule.number)});
     }
   }

@@ -19,11 +19,11 @@ class CompileError : public std::runtime_error {
 };
 
 struct CompiledRuleSet {
-  Dfa dfa;                      // entries: one per start condition, then one per trailing rule
+  Dfa dfa;  // entries: one per start condition, then one per trailing rule
   int condition_count = 0;
-  int rule_count = 0;           // the default rule is the last
-  std::vector<int> trail_entry; // by rule number: index into dfa.entries, or -1
-  std::vector<bool> echo_only;  // by rule number: the action is just echo
+  int rule_count = 0;            // the default rule is the last
+  std::vector<int> trail_entry;  // by rule number: index into dfa.entries, or -1
+  std::vector<bool> echo_only;   // by rule number: the action is just echo
 };
 
 // Checks the rule set (numbering, default rule last) and compiles it.

@@ -21,8 +21,7 @@ class Determinizer {
   Dfa run(const std::vector<std::vector<int>>& starts) {
     dfa_.classes = byte_classes(nfa_);
     for (int byte = 0; byte < 256; ++byte) {
-      if (representative_.size() <= dfa_.classes.of[byte])
-        representative_.push_back(byte);
+      if (representative_.size() <= dfa_.classes.of[byte]) representative_.push_back(byte);
     }
     intern({});  // the dead state
     for (const auto& start : starts) dfa_.entries.push_back(intern(closure(start)));

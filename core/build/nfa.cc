@@ -71,7 +71,6 @@ class Builder {
   }
 
  private:
-
   Fragment concat(Fragment first, Fragment second) {
     patch(first, second.start);
     return {first.start, std::move(second.exits)};

@@ -33,9 +33,9 @@ using ByteSet = std::bitset<256>;
 struct Node {
   enum class Kind { kEmpty, kBytes, kConcat, kAlternate, kRepeat };
   Kind kind = Kind::kEmpty;
-  ByteSet bytes;                              // kBytes
-  std::vector<std::unique_ptr<Node>> items;   // kConcat, kAlternate: the parts
-  int min = 0, max = 0;                       // kRepeat of items[0]; max -1 = unbounded
+  ByteSet bytes;                             // kBytes
+  std::vector<std::unique_ptr<Node>> items;  // kConcat, kAlternate: the parts
+  int min = 0, max = 0;                      // kRepeat of items[0]; max -1 = unbounded
 };
 
 using NodePtr = std::unique_ptr<Node>;

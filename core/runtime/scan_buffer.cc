@@ -62,7 +62,7 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
     grow();
     room = static_cast<int64_t>(capacity_) - static_cast<int64_t>(pending) - 1;
   }
-  size_t want = room < kBlockSize ? static_cast<size_t>(room) : kBlockSize;
+  size_t want = room < block_size_ ? static_cast<size_t>(room) : static_cast<size_t>(block_size_);
   size_t got = std::fread(storage_ + held_, 1, want, stream_);
   if (got == 0) {
     if (std::ferror(stream_)) fatal_error(kReadFailed);

@@ -40,6 +40,10 @@ class ScanBuffer {
   // which nothing more is read. A read error is fatal.
   bool refill(size_t keep_from, size_t& moved);
 
+  // Reads smaller blocks (at least 1 byte); tests use it to move block
+  // boundaries through every match.
+  void set_block_size(int32_t size) { block_size_ = size < 1 ? 1 : size; }
+
   uint8_t* bytes() { return storage_; }
   uint32_t* marks() { return marks_; }
   size_t held() const { return held_; }
@@ -53,6 +57,7 @@ class ScanBuffer {
   uint8_t* storage_ = nullptr;  // capacity + 2 bytes
   uint32_t* marks_ = nullptr;   // capacity + 2 states
   int32_t capacity_ = 0;
+  int32_t block_size_ = kBlockSize;
   size_t held_ = 0;
   Status status_ = Status::kNew;
 };

@@ -104,7 +104,9 @@ class ScannerCore {
 // steps, `void custom(uint32_t id, Scanner<Program>&, Match&)`. It may also
 // supply `size_t solo_run(const uint8_t* p, const uint8_t* end, const
 // uint16_t* solo, OutputWriter&)`, which converts a run of bytes that are
-// each a whole match (solo[byte] != 0) and returns how many it took.
+// each a whole match (solo[byte] != 0) and returns how many it took, and
+// `void on_token(int rule, const Match&)`, called before each action that
+// the scanner runs (tests use it to see the tokens).
 template <class Program>
 class Scanner : public ScannerCore {
  public:
@@ -113,6 +115,9 @@ class Scanner : public ScannerCore {
 
   // Scans the whole of `input`, starting in `condition`.
   void run(std::FILE* input, int condition);
+
+  // Reads blocks of at most `size` bytes (for tests).
+  void set_block_size(int32_t size) { buffer_.set_block_size(size); }
 
  private:
   void act(int rule, Match& match);
@@ -136,11 +141,15 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
       size_t end = pos_ + 1;
       const size_t held = buffer_.held();
       while (end < held && (solo[bytes[end]] & kSoloEchoOnly)) ++end;
+      if constexpr (requires(Program & p, Match & m) { p.on_token(0, m); }) {
+        for (size_t at = pos_; at < end; ++at)
+          program_.on_token(solo[bytes[at]] & kSoloRule, Match{bytes + at, 1});
+      }
       out_.write(bytes + pos_, end - pos_);
       pos_ = end;
       continue;
     }
-    if constexpr (requires(Program& p) { p.solo_run(bytes, bytes, solo, out_); }) {
+    if constexpr (requires(Program & p) { p.solo_run(bytes, bytes, solo, out_); }) {
       if (single != 0) {
         size_t taken = program_.solo_run(bytes + pos_, bytes + buffer_.held(), solo, out_);
         if (taken > 0) {
@@ -160,6 +169,9 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
     }
     Match match{bytes + pos_, end - pos_};
     if (tables_.trail_head[rule] != 0) match.length = trailing_cut(rule, match.length);
+    if constexpr (requires(Program & p) { p.on_token(rule, match); }) {
+      program_.on_token(rule, match);
+    }
     act(rule, match);
     pos_ += match.length;
   }
@@ -194,7 +206,7 @@ void Scanner<Program>::act(int rule, Match& match) {
         if (step.arg < match.length) match.length = step.arg;
         break;
       case Op::kCustom:
-        if constexpr (requires(Program& p) { p.custom(0u, *this, match); }) {
+        if constexpr (requires(Program & p) { p.custom(0u, *this, match); }) {
           program_.custom(step.arg, *this, match);
         } else {
           fatal(kNoActionFound);

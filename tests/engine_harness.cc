@@ -1,0 +1,82 @@
+// The engine test harness (see engine_harness.h).
+#include "tests/engine_harness.h"
+
+#include <cstdio>
+
+#include "core/output.h"
+#include "core/runtime/scanner.h"
+
+namespace lex::testing {
+namespace {
+
+struct RecordingProgram {
+  std::vector<Token>* tokens;
+  const CustomHandler* handler;
+  void on_token(int rule, const Match& match) {
+    tokens->push_back({rule, std::string(reinterpret_cast<const char*>(match.text), match.length)});
+  }
+  void custom(uint32_t id, Scanner<RecordingProgram>& scanner, Match& match) {
+    if (*handler) {
+      (*handler)(id, scanner, match);
+      return;
+    }
+    char text[16];
+    int length = std::snprintf(text, sizeof text, "{%u}", id);
+    scanner.out().write(text, static_cast<size_t>(length));
+  }
+};
+
+std::string read_all(std::FILE* file) {
+  std::string text;
+  std::rewind(file);
+  char block[4096];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  return text;
+}
+
+}  // namespace
+
+CompiledRules::CompiledRules(const RuleSet& rules)
+    : rules_(rules), data_(build_table_data(compile_rule_set(rules))), tables_(data_.view()) {}
+
+ScanResult scan(const CompiledRules& compiled, const std::string& input, int block_size,
+                int condition, const CustomHandler& custom) {
+  ScanResult result;
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::rewind(in);
+  {
+    OutputWriter writer(out);
+    RecordingProgram program{&result.tokens, &custom};
+    Scanner<RecordingProgram> scanner(compiled.tables(), compiled.rules().rules, program, writer);
+    scanner.set_block_size(block_size);
+    scanner.run(in, condition);
+    writer.flush();
+  }
+  result.output = read_all(out);
+  std::fclose(in);
+  std::fclose(out);
+  return result;
+}
+
+std::string describe(const std::vector<Token>& tokens) {
+  std::string text;
+  for (const Token& token : tokens) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(token.rule) + ':';
+    for (unsigned char c : token.text) {
+      if (c < 0x20) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        text += hex;
+      } else {
+        text += static_cast<char>(c);
+      }
+    }
+  }
+  return text;
+}
+
+}  // namespace lex::testing

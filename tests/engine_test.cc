@@ -1,0 +1,186 @@
+// The scanning engine on small rule sets of its own: rule selection, trailing
+// context, start conditions and the stack, give_back, NUL bytes, the end of
+// the input, block boundaries, buffer growth and fatal errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine_harness.h"
+
+namespace lex::testing {
+namespace {
+
+using namespace std::string_literals;
+
+const char* const kNames[] = {"A", "B", "C"};
+
+// A rule set from `rules` (numbered in order) and the default rule.
+struct TestRules {
+  std::vector<Rule> rules;
+  std::vector<Definition> definitions;
+  explicit TestRules(std::vector<Rule> list, std::vector<Definition> defs = {})
+      : rules(std::move(list)), definitions(std::move(defs)) {
+    rules.push_back({0, kEveryCondition, kAnyByte, {echo()}});
+    for (size_t i = 0; i < rules.size(); ++i) rules[i].number = static_cast<int>(i) + 1;
+  }
+  RuleSet set() const { return {"test", rules, definitions, kNames}; }
+};
+
+struct EngineCase {
+  const char* name;
+  std::vector<Rule> rules;
+  std::string input;
+  std::string tokens;  // describe() of the expected tokens
+  std::string output;
+};
+
+constexpr int A = 0, B = 1, C = 2;
+
+std::vector<EngineCase> cases() {
+  return {
+      {"longest match wins, then the lower number",
+       {{0, {A}, "ab", {echo()}},
+        {0, {A}, "a", {echo()}},
+        {0, {A}, "[a-c]+", {echo()}},
+        {0, {A}, "abc", {echo()}}},
+       "abc ab a abca",
+       "3:abc 5:  1:ab 5:  2:a 5:  3:abca",
+       "abc ab a abca"},
+      {"a later rule's longer match beats an earlier shorter one",
+       {{0, {A}, "<", {write("LT")}}, {0, {A}, "<[^>]+>", {write("TAG")}}},
+       "<b>< x",
+       "2:<b> 1:< 3:  3:x",
+       "TAGLT x"},
+      {"input ending inside a possible longer match takes the shorter ones",
+       {{0, {A}, "&#[0-9]{1,5};", {write("REF")}}, {0, {A}, "&#", {write("AMP")}}},
+       "&#1;&#12",
+       "1:&#1; 2:&# 3:1 3:2",
+       "REFAMP12"},
+      {"trailing context cuts at the last end of the head",
+       {{0, {A}, "ab*/b*c", {write("[")}}, {0, {A}, "x/y", {write("X")}}},
+       "abbbcxyx",
+       "1:abbb 3:c 2:x 3:y 3:x",
+       "[cXyx"},
+      {"a trailing-context rule competes with its whole length",
+       {{0, {A}, "ab", {write("AB")}}, {0, {A}, "a/bc", {write("A")}}},
+       "abcab",
+       "2:a 3:b 3:c 1:ab",
+       "AbcAB"},
+      {"start conditions select the active rules; the stack nests",
+       {{0, {A}, "\\(", {echo(), push_state(B)}},
+        {0, {B}, "\\(", {echo(), push_state(C)}},
+        {0, {B, C}, "\\)", {echo(), pop_state()}},
+        {0, {B}, "x", {write("b")}},
+        {0, {C}, "x", {write("c")}},
+        {0, {A}, "x", {write("a")}}},
+       "x(x(x)x)x",
+       "6:x 1:( 4:x 2:( 5:x 3:) 4:x 3:) 6:x",
+       "a(b(c)b)a"},
+      {"begin_state leaves the stack alone",
+       {{0, {A}, "!", {begin_state(B)}},
+        {0, {B}, "!", {begin_state(A)}},
+        {0, {B}, "x", {write("B")}}},
+       "x!x!x",
+       "4:x 1:! 3:x 2:! 4:x",
+       "xBx"},
+      {"give_back(0) with push_state scans the same text again",
+       {{0, {A}, "<i[^>]*>", {give_back(0), push_state(B)}},
+        {0, {B}, "<i", {echo(), push_state(C)}},
+        {0, {C}, "[a-z]", {write("*")}},
+        {0, {C}, ">", {give_back(0), pop_state()}},
+        {0, {B}, ">", {echo(), pop_state()}}},
+       "<iab>c",
+       "1:<iab> 2:<i 3:a 3:b 4:> 5:> 6:c",
+       "<i**>c"},
+      {"give_back(n) returns the rest to the input",
+       {{0, {A}, "abc", {give_back(1), write("1")}}},
+       "abc",
+       "1:abc 2:b 2:c",
+       "1bc"},
+      {"NUL bytes match as 0x01 and are echoed",
+       {{0, {A}, "a.b", {echo()}}, {0, {A}, "[^x]y", {write("Y")}}},
+       "a\x00"
+       "b\x00y\x00"s,
+       "1:a\\x00b 2:\\x00y 3:\\x00",
+       "a\x00"
+       "bY\x00"s},
+      {"empty input writes nothing", {{0, {A}, "a", {echo()}}}, "", "", ""},
+      {"newline only by the default rule after .",
+       {{0, {A}, ".+", {write("L")}}},
+       "ab\n\ncd",
+       "1:ab 2:\\x0A 2:\\x0A 1:cd",
+       "L\n\nL"},
+      {"emit writes UTF-8",
+       {{0, {A}, "a", {emit(0xE9)}},
+        {0, {A}, "b", {emit(0x20AC)}},
+        {0, {A}, "c", {emit(99999)}},
+        {0, {A}, "d", {emit(0x200000)}},
+        {0, {A}, "e", {emit(0)}}},
+       "abcde",
+       "1:a 2:b 3:c 4:d 5:e",
+       "\xC3\xA9\xE2\x82\xAC\xF0\x98\x9A\x9F\x00"s},
+  };
+}
+
+class Engine : public ::testing::TestWithParam<EngineCase> {};
+
+TEST_P(Engine, SameTokensWhateverTheBlockSize) {
+  const EngineCase& c = GetParam();
+  TestRules rules(c.rules);
+  CompiledRules compiled(rules.set());
+  for (int block : {8192, 1, 2, 3, 7}) {
+    ScanResult result = scan(compiled, c.input, block);
+    EXPECT_EQ(describe(result.tokens), c.tokens) << c.name << ", blocks of " << block;
+    EXPECT_EQ(result.output, c.output) << c.name << ", blocks of " << block;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Engine, ::testing::ValuesIn(cases()));
+
+TEST(Engine, MatchesStraddlingBlocksAndLongerThanTheBuffer) {
+  TestRules rules({{0, {A}, "<[^>]+>", {write("T")}}, {0, {A}, "&#[0-9]{1,5};", {write("R")}}});
+  CompiledRules compiled(rules.set());
+  // References and tags around every offset near the 8192-byte block end,
+  // and one tag far longer than the initial 16384-byte buffer.
+  std::string input;
+  std::string expected;
+  for (int pad = 8180; pad < 8200; ++pad) {
+    input += std::string(pad % 7, 'x') + "&#12345;<abc>";
+    expected += std::string(pad % 7, 'x') + "RT";
+  }
+  input += "<" + std::string(100000, 'a') + ">" + std::string(9000, 'y') + "&#1;";
+  expected += "T" + std::string(9000, 'y') + "R";
+  for (int block : {8192, 1000, 7}) EXPECT_EQ(scan(compiled, input, block).output, expected);
+}
+
+TEST(Engine, LongLookaheadWithoutMatchIsExact) {
+  // Every '<' reads to the end of the input and falls back to one byte; the
+  // memo of failed positions must not change a single token.
+  TestRules rules({{0, {A}, "<[^>]+>", {write("T")}}, {0, {A}, "<a", {write("A")}}});
+  CompiledRules compiled(rules.set());
+  std::string input;
+  for (int i = 0; i < 3000; ++i) input += i % 3 ? "<a" : "<";
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) expected += i % 3 ? "A" : "<";
+  EXPECT_EQ(scan(compiled, input, 8192).output, expected);
+  EXPECT_EQ(scan(compiled, input + ">", 8192).output, "T");
+}
+
+TEST(EngineDeath, StackUnderflowIsFatal) {
+  TestRules rules({{0, {A}, "x", {echo(), pop_state()}}});
+  CompiledRules compiled(rules.set());
+  EXPECT_EXIT(scan(compiled, "ax"), ::testing::ExitedWithCode(2),
+              "^start-condition stack underflow\n$");
+}
+
+TEST(Engine, StackGrowsPastItsFirstAllocation) {
+  TestRules rules(
+      {{0, {A, B}, "\\(", {echo(), push_state(B)}}, {0, {B}, "\\)", {echo(), pop_state()}}});
+  CompiledRules compiled(rules.set());
+  std::string input = std::string(1000, '(') + std::string(1000, ')') + "x";
+  EXPECT_EQ(scan(compiled, input).output, input);
+}
+
+}  // namespace
+}  // namespace lex::testing
