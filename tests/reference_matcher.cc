@@ -1,0 +1,215 @@
+// The reference matcher (see reference_matcher.h).
+#include "tests/reference_matcher.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace lex::testing {
+namespace {
+
+// A set of input positions, sorted and without repeats.
+using Positions = std::vector<size_t>;
+
+Positions merge(const Positions& a, const Positions& b) {
+  Positions all;
+  all.reserve(a.size() + b.size());
+  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(all));
+  return all;
+}
+
+Positions minus(const Positions& a, const Positions& b) {
+  Positions rest;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(rest));
+  return rest;
+}
+
+// Every position where a match of `node` that starts at one of `starts` can
+// end.
+Positions ends(const Node& node, std::string_view input, const Positions& starts) {
+  switch (node.kind) {
+    case Node::Kind::kEmpty:
+      return starts;
+    case Node::Kind::kBytes: {
+      Positions next;
+      for (size_t at : starts)
+        if (at < input.size() && node.bytes.test(static_cast<unsigned char>(input[at])))
+          next.push_back(at + 1);
+      return next;
+    }
+    case Node::Kind::kConcat: {
+      Positions at = starts;
+      for (const NodePtr& item : node.items) {
+        if (at.empty()) break;
+        at = ends(*item, input, at);
+      }
+      return at;
+    }
+    case Node::Kind::kAlternate: {
+      Positions all;
+      for (const NodePtr& item : node.items) all = merge(all, ends(*item, input, starts));
+      return all;
+    }
+    case Node::Kind::kRepeat: {
+      const Node& item = *node.items[0];
+      Positions at = starts;
+      for (int i = 0; i < node.min && !at.empty(); ++i) at = ends(item, input, at);
+      Positions all = at;
+      if (node.max == -1) {
+        // Go on while new positions turn up.
+        Positions fresh = at;
+        while (!fresh.empty()) {
+          fresh = minus(ends(item, input, fresh), all);
+          all = merge(all, fresh);
+        }
+      } else {
+        for (int i = node.min; i < node.max && !at.empty(); ++i) {
+          at = ends(item, input, at);
+          all = merge(all, at);
+        }
+      }
+      return all;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+void ReferenceState::push_state(int condition) {
+  stack_.push_back(condition_);
+  condition_ = condition;
+}
+
+bool ReferenceState::pop_state() {
+  if (stack_.empty()) return false;
+  condition_ = stack_.back();
+  stack_.pop_back();
+  return true;
+}
+
+std::string utf8(uint32_t v) {
+  std::string bytes;
+  auto put = [&](uint32_t byte) { bytes += static_cast<char>(byte); };
+  if (v < 0x80) {
+    put(v);
+  } else if (v < 0x800) {
+    put(0xC0 | (v >> 6));
+    put(0x80 | (v & 0x3F));
+  } else if (v < 0x10000) {
+    put(0xE0 | (v >> 12));
+    put(0x80 | ((v >> 6) & 0x3F));
+    put(0x80 | (v & 0x3F));
+  } else if (v < 0x200000) {
+    put(0xF0 | (v >> 18));
+    put(0x80 | ((v >> 12) & 0x3F));
+    put(0x80 | ((v >> 6) & 0x3F));
+    put(0x80 | (v & 0x3F));
+  }
+  return bytes;
+}
+
+ReferenceMatcher::ReferenceMatcher(const RuleSet& rules) {
+  for (const Rule& rule : rules.rules)
+    rules_.push_back({&rule, parse_pattern(rule.pattern, rules.definitions)});
+}
+
+bool ReferenceMatcher::head_matches_empty(int rule) const {
+  Positions at = ends(*rules_.at(rule - 1).pattern.head, "", {0});
+  return !at.empty();
+}
+
+ReferenceMatcher::Choice ReferenceMatcher::choose(std::string_view input, size_t start,
+                                                  int condition) const {
+  Choice best;
+  for (const ParsedRule& parsed : rules_) {
+    if (!parsed.rule->conditions.has(condition)) continue;
+    Positions heads = ends(*parsed.pattern.head, input, {start});
+    Positions whole = parsed.pattern.trail ? ends(*parsed.pattern.trail, input, heads) : heads;
+    if (whole.empty()) continue;
+    const size_t length = whole.back() - start;
+    if (length == 0 || length <= best.length) continue;
+    best.rule = parsed.rule->number;
+    best.length = length;
+    if (parsed.pattern.trail) {
+      // The last end of r that lies within the whole match r s.
+      auto after = std::upper_bound(heads.begin(), heads.end(), whole.back());
+      best.length = *std::prev(after) - start;
+    }
+  }
+  return best;
+}
+
+ReferenceResult ReferenceMatcher::scan(std::string_view input, int condition,
+                                       const ReferenceCustom& custom) const {
+  ReferenceResult result;
+  ReferenceState state;
+  state.condition_ = condition;
+  state.output_ = &result.output;
+  size_t pos = 0;
+  // Tokens in a row that gave back their whole match; each must change the
+  // condition, so a long run of them means the scan never ends.
+  int empty_run = 0;
+  while (pos < input.size()) {
+    Choice choice = choose(input, pos, state.condition_);
+    if (choice.rule == 0) {
+      result.error = "no rule matches";
+      return result;
+    }
+    state.match_ = input.substr(pos, choice.length);
+    state.length_ = choice.length;
+    result.tokens.push_back({choice.rule, std::string(state.match_)});
+    const Rule& rule = *rules_[choice.rule - 1].rule;
+    for (const Step& step : rule.action.steps) {
+      if (step.op == Op::kEnd) break;
+      switch (step.op) {
+        case Op::kEnd:
+          break;
+        case Op::kEcho:
+          result.output.append(state.text());
+          break;
+        case Op::kEmit:
+          result.output += utf8(step.arg);
+          break;
+        case Op::kWrite:
+          result.output.append(step.text, std::strlen(step.text));
+          break;
+        case Op::kPushState:
+          state.push_state(static_cast<int>(step.arg));
+          break;
+        case Op::kPopState:
+          if (!state.pop_state()) state.underflow_ = true;
+          break;
+        case Op::kBeginState:
+          state.begin_state(static_cast<int>(step.arg));
+          break;
+        case Op::kGiveBack:
+          state.give_back(step.arg);
+          break;
+        case Op::kCustom:
+          if (custom) {
+            custom(step.arg, state);
+          } else {
+            result.output += "{" + std::to_string(step.arg) + "}";
+          }
+          break;
+      }
+      if (state.underflow_) {
+        result.error = "start-condition stack underflow";
+        return result;
+      }
+    }
+    if (state.length_ == 0) {
+      if (++empty_run > 1000) {
+        result.error = "no progress: the whole match is given back again and again";
+        return result;
+      }
+    } else {
+      empty_run = 0;
+    }
+    pos += state.length_;
+  }
+  return result;
+}
+
+}  // namespace lex::testing

@@ -1,0 +1,95 @@
+// A deliberately simple second interpretation of a rule set, for checking
+// the scanning engine against it.
+//
+// It shares nothing with the automaton compiler or the runtime: it takes
+// each rule's syntax tree from the pattern parser and, at every token start,
+// computes the set of positions where the pattern can end by walking the
+// tree over sets of positions. The longest match wins, the lowest rule
+// number on ties; a rule r/s competes with its longest r-then-s and, when it
+// wins, is cut to the last end of r (from the token start) that lies within
+// that match. The action steps are then carried out one by one on a plain
+// string of output, a condition and a stack.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/build/pattern.h"
+#include "core/rule.h"
+#include "tests/engine_harness.h"
+
+namespace lex::testing {
+
+// What a custom step sees of the reference scan, and may change.
+class ReferenceState {
+ public:
+  // The matched text at its current length.
+  std::string_view text() const { return match_.substr(0, length_); }
+  size_t length() const { return length_; }
+  void give_back(size_t keep) { length_ = keep < length_ ? keep : length_; }
+
+  int condition() const { return condition_; }
+  const std::vector<int>& stack() const { return stack_; }
+  void begin_state(int condition) { condition_ = condition; }
+  void push_state(int condition);
+  // False (and nothing changes) when the stack is empty.
+  bool pop_state();
+
+  void write(std::string_view bytes) { output_->append(bytes); }
+
+ private:
+  friend class ReferenceMatcher;
+  std::string_view match_;
+  size_t length_ = 0;
+  int condition_ = 0;
+  std::vector<int> stack_;
+  std::string* output_ = nullptr;
+  bool underflow_ = false;
+};
+
+// Carries out custom step `id`; by default a custom step writes "{id}".
+using ReferenceCustom = std::function<void(uint32_t id, ReferenceState& state)>;
+
+// A reference scan: the tokens and output, and the fatal message that ended
+// it early ("start-condition stack underflow"), if any. A scan that stops
+// making progress (an action that gives back the whole match and leaves the
+// condition as it was, over and over) ends with a message too.
+struct ReferenceResult : ScanResult {
+  std::string error;
+};
+
+class ReferenceMatcher {
+ public:
+  // Parses every pattern of `rules` (throws PatternError).
+  explicit ReferenceMatcher(const RuleSet& rules);
+
+  // The rule that wins at `start` in `condition` and the length of its
+  // match after the trailing-context cut; rule 0 when nothing matches.
+  struct Choice {
+    int rule = 0;
+    size_t length = 0;
+  };
+  Choice choose(std::string_view input, size_t start, int condition) const;
+
+  ReferenceResult scan(std::string_view input, int condition = 0,
+                       const ReferenceCustom& custom = nullptr) const;
+
+  // True when the pattern `rule` (its head r for r/s) matches the empty text.
+  bool head_matches_empty(int rule) const;
+
+ private:
+  struct ParsedRule {
+    const Rule* rule;
+    Pattern pattern;
+  };
+  std::vector<ParsedRule> rules_;
+};
+
+// The UTF-8 form of a code point, as the output writer forms it: 1 to 4
+// bytes, nothing from 0x200000 on, code point 0 as one zero byte.
+std::string utf8(uint32_t code_point);
+
+}  // namespace lex::testing

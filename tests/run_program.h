@@ -1,0 +1,34 @@
+// Runs a program as a child process for the command-line tests: standard
+// input from a string, standard output and error captured, in a fresh
+// working directory of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct RunResult {
+  std::string out;  // standard output
+  std::string err;  // standard error
+  int status = -1;  // exit status, or 128 + signal
+};
+
+struct RunOptions {
+  std::string input;          // standard input
+  std::string cwd;            // working directory ("" = the current one)
+  std::string stdout_path;    // "" = captured; otherwise opened for writing (e.g. /dev/full)
+  bool close_stdout = false;  // start with standard output closed
+};
+
+RunResult run_program(const std::string& path, const std::vector<std::string>& args,
+                      const RunOptions& options = {});
+
+// A new empty directory under the system's temporary directory.
+std::string make_temp_dir();
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& contents);
+bool file_exists(const std::string& path);
+
+}  // namespace testing_support
