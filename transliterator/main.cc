@@ -1,0 +1,40 @@
+// kirilex: transliterates a Serbian Latin UTF-8 page (or text) to Cyrillic.
+#include <cstdio>
+#include <cstring>
+
+#include "core/driver.h"
+#include "transliterator/texts.h"
+#include "transliterator/transliterator.h"
+
+namespace {
+
+bool g_text_mode = false;
+bool g_signature = true;
+
+bool take_option(const char* arg) {
+  if (std::strcmp(arg, "-text") == 0) {
+    g_text_mode = true;
+    return true;
+  }
+  if (std::strcmp(arg, "-nosig") == 0) {
+    g_signature = false;
+    return true;
+  }
+  return false;
+}
+
+void no_check() {}
+
+void transliterate(std::FILE* input, lex::OutputWriter& out) {
+  kirilex::Transliterator transliterator;
+  transliterator.transliterate(input, out, g_text_mode);
+  if (g_signature) lex::write_reference_text(out, kirilex::kSignature);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const lex::FilterProgram program{"kirilex", kirilex::kHelpText, take_option, no_check,
+                                   transliterate};
+  return lex::run_filter(program, argc, argv);
+}
