@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <set>
 
 namespace lex::testing {
 namespace {
@@ -16,12 +17,6 @@ Positions merge(const Positions& a, const Positions& b) {
   all.reserve(a.size() + b.size());
   std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(all));
   return all;
-}
-
-Positions minus(const Positions& a, const Positions& b) {
-  Positions rest;
-  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(rest));
-  return rest;
 }
 
 // Every position where a match of `node` that starts at one of `starts` can
@@ -57,11 +52,15 @@ Positions ends(const Node& node, std::string_view input, const Positions& starts
       Positions all = at;
       if (node.max == -1) {
         // Go on while new positions turn up.
+        std::set<size_t> seen(at.begin(), at.end());
         Positions fresh = at;
         while (!fresh.empty()) {
-          fresh = minus(ends(item, input, fresh), all);
-          all = merge(all, fresh);
+          Positions next = ends(item, input, fresh);
+          fresh.clear();
+          for (size_t end : next)
+            if (seen.insert(end).second) fresh.push_back(end);
         }
+        all.assign(seen.begin(), seen.end());
       } else {
         for (int i = node.min; i < node.max && !at.empty(); ++i) {
           at = ends(item, input, at);
@@ -82,7 +81,10 @@ void ReferenceState::push_state(int condition) {
 }
 
 bool ReferenceState::pop_state() {
-  if (stack_.empty()) return false;
+  if (stack_.empty()) {
+    underflow_ = true;
+    return false;
+  }
   condition_ = stack_.back();
   stack_.pop_back();
   return true;
@@ -114,21 +116,18 @@ ReferenceMatcher::ReferenceMatcher(const RuleSet& rules) {
     rules_.push_back({&rule, parse_pattern(rule.pattern, rules.definitions)});
 }
 
-bool ReferenceMatcher::head_matches_empty(int rule) const {
-  Positions at = ends(*rules_.at(rule - 1).pattern.head, "", {0});
-  return !at.empty();
-}
-
 ReferenceMatcher::Choice ReferenceMatcher::choose(std::string_view input, size_t start,
                                                   int condition) const {
   Choice best;
+  size_t best_whole = 0;  // the length the winner competed with (r s for r/s)
   for (const ParsedRule& parsed : rules_) {
     if (!parsed.rule->conditions.has(condition)) continue;
     Positions heads = ends(*parsed.pattern.head, input, {start});
     Positions whole = parsed.pattern.trail ? ends(*parsed.pattern.trail, input, heads) : heads;
     if (whole.empty()) continue;
     const size_t length = whole.back() - start;
-    if (length == 0 || length <= best.length) continue;
+    if (length == 0 || length <= best_whole) continue;
+    best_whole = length;
     best.rule = parsed.rule->number;
     best.length = length;
     if (parsed.pattern.trail) {
@@ -178,7 +177,7 @@ ReferenceResult ReferenceMatcher::scan(std::string_view input, int condition,
           state.push_state(static_cast<int>(step.arg));
           break;
         case Op::kPopState:
-          if (!state.pop_state()) state.underflow_ = true;
+          state.pop_state();
           break;
         case Op::kBeginState:
           state.begin_state(static_cast<int>(step.arg));

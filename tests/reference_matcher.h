@@ -35,7 +35,7 @@ class ReferenceState {
   const std::vector<int>& stack() const { return stack_; }
   void begin_state(int condition) { condition_ = condition; }
   void push_state(int condition);
-  // False (and nothing changes) when the stack is empty.
+  // False when the stack is empty: the scan then stops with the underflow.
   bool pop_state();
 
   void write(std::string_view bytes) { output_->append(bytes); }
@@ -76,9 +76,6 @@ class ReferenceMatcher {
 
   ReferenceResult scan(std::string_view input, int condition = 0,
                        const ReferenceCustom& custom = nullptr) const;
-
-  // True when the pattern `rule` (its head r for r/s) matches the empty text.
-  bool head_matches_empty(int rule) const;
 
  private:
   struct ParsedRule {

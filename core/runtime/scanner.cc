@@ -33,7 +33,7 @@ void ScannerCore::pop_state() {
 int ScannerCore::longest_match(size_t& end) {
   const uint8_t* byte_class = tables_.byte_class;
   const uint32_t* next = tables_.next;
-  const uint16_t* accept = tables_.accept;
+  const uint16_t* info = tables_.info;
   const uint32_t shift = tables_.shift;
   uint32_t state = tables_.entry[condition_];
   uint8_t* bytes = buffer_.bytes();
@@ -58,26 +58,27 @@ int ScannerCore::longest_match(size_t& end) {
     ++i;
     if (state == 0 || marks[i] == state) break;
     marks[i] = state;
-    const uint32_t index = state >> shift;
-    if (accept[index] != 0) {
+    const uint16_t state_info = info[state >> shift];
+    if (state_info == 0) continue;
+    if (state_info & kAcceptRule) {
       last_end = i;
-      last_rule = accept[index];
+      last_rule = state_info & kAcceptRule;
     }
-    if (tables_.accel_byte_count[index] != 0) {
+    if (state_info & kAccelerated) {
       // The state stays itself up to the next occurrence of its one leaving
       // byte: jump there, recording the state at every position passed.
-      const void* found = std::memchr(bytes + i, tables_.accel_byte[index], held - i);
+      const void* found = std::memchr(bytes + i, tables_.accel_byte[state >> shift], held - i);
       size_t stop = found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - bytes) : held;
       if (stop > i) {
         std::fill(marks + i + 1, marks + stop + 1, state);
         i = stop;
-        if (accept[index] != 0) last_end = i;
+        if (state_info & kAcceptRule) last_end = i;
       }
     }
   }
   if (last_rule == 0) fatal(kEndOfBufferMissed);  // the default rule always matches
   // The positions up to the winning end did lead to an accept: not failed.
-  std::fill(marks + pos_ + 1, marks + last_end + 1, 0u);
+  for (size_t k = pos_ + 1; k <= last_end; ++k) marks[k] = 0;
   end = last_end;
   return last_rule;
 }
@@ -89,7 +90,7 @@ size_t ScannerCore::trailing_cut(int rule, size_t length) {
   for (size_t i = 0; i < length; ++i) {
     state = tables_.next[state + tables_.byte_class[text[i]]];
     if (state == 0) break;
-    if (tables_.accept[state >> tables_.shift] != 0) cut = i + 1;
+    if (tables_.info[state >> tables_.shift] & kAcceptRule) cut = i + 1;
   }
   return cut;
 }

@@ -80,6 +80,31 @@ class ScannerCore {
   // winning rule; `end` receives the end of its match.
   int longest_match(size_t& end);
 
+  // The common case of longest_match, for a match of one or two bytes that
+  // the next byte (or a known failed position) already decides: the same
+  // winner without touching the memo. Returns 0 when it cannot tell.
+  int short_match(size_t& end) {
+    const uint8_t* bytes = buffer_.bytes();
+    const uint32_t* marks = buffer_.marks();
+    const size_t held = buffer_.held();
+    const size_t p = pos_;
+    if (p + 2 >= held) return 0;
+    const uint32_t s1 = tables_.next[tables_.entry[condition_] + tables_.byte_class[bytes[p]]];
+    const uint16_t info1 = tables_.info[s1 >> tables_.shift];
+    if (info1 & kAccelerated) return 0;
+    const uint32_t s2 = tables_.next[s1 + tables_.byte_class[bytes[p + 1]]];
+    if (s2 == 0 || marks[p + 2] == s2) {
+      end = p + 1;
+      return info1 & kAcceptRule;  // every first step accepts (the default rule)
+    }
+    const uint16_t info2 = tables_.info[s2 >> tables_.shift];
+    if ((info2 & kAcceptRule) == 0 || (info2 & kAccelerated)) return 0;
+    const uint32_t s3 = tables_.next[s2 + tables_.byte_class[bytes[p + 2]]];
+    if (s3 != 0 && marks[p + 3] != s3) return 0;
+    end = p + 2;
+    return info2 & kAcceptRule;
+  }
+
   // Length of the head r of a trailing-context rule within the match.
   size_t trailing_cut(int rule, size_t length);
 
@@ -163,23 +188,30 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
     if (single != 0) {
       rule = single & kSoloRule;
       end = pos_ + 1;
+    } else if ((rule = short_match(end)) != 0) {
+      // decided within a few bytes, without the full loop
     } else {
       rule = longest_match(end);
       bytes = buffer_.bytes();
     }
+    if (static_cast<size_t>(rule) > rules_.size()) fatal(kNoActionFound);
     Match match{bytes + pos_, end - pos_};
     if (tables_.trail_head[rule] != 0) match.length = trailing_cut(rule, match.length);
     if constexpr (requires(Program & p) { p.on_token(rule, match); }) {
       program_.on_token(rule, match);
     }
-    act(rule, match);
+    const auto& steps = rules_[rule - 1].action.steps;
+    if (steps[0].op == Op::kEmit && steps[1].op == Op::kEnd) {
+      out_.emit(steps[0].arg);  // the commonest action: one letter
+    } else {
+      act(rule, match);
+    }
     pos_ += match.length;
   }
 }
 
 template <class Program>
 void Scanner<Program>::act(int rule, Match& match) {
-  if (rule <= 0 || static_cast<size_t>(rule) > rules_.size()) fatal(kNoActionFound);
   for (const Step& step : rules_[rule - 1].action.steps) {
     switch (step.op) {
       case Op::kEnd:

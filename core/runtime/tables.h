@@ -21,15 +21,13 @@ struct DfaTables {
   uint32_t shift;        // log2 of the stride
   uint32_t state_count;  // including the dead state 0
 
-  // Rule accepted in each state, indexed by id >> shift; 0 for none. Among
-  // several rules a state accepts the lowest-numbered.
-  const uint16_t* accept;  // [state_count]
-
-  // Acceleration, indexed by id >> shift: for a state that stays in itself on
-  // every byte but one, that byte (the scanner skips to it with memchr);
-  // accel_byte_count is 0 for every other state.
-  const uint8_t* accel_byte_count;  // [state_count], 0 or 1
-  const uint8_t* accel_byte;        // [state_count]
+  // Per state, indexed by id >> shift: the rule it accepts (kAcceptRule
+  // bits; 0 for none, and among several rules the lowest-numbered), and
+  // kAccelerated for a state that stays in itself on every byte but
+  // accel_byte[state] (the scanner skips to that byte with memchr). One load
+  // per step tells whether anything but a plain step is needed.
+  const uint16_t* info;       // [state_count]
+  const uint8_t* accel_byte;  // [state_count]
 
   // Entry state of each start condition.
   const uint32_t* entry;  // [condition_count]
@@ -47,6 +45,9 @@ struct DfaTables {
   // or-ed with kSoloEchoOnly when that rule's action is just echo.
   const uint16_t* solo;  // [condition_count * 256]
 };
+
+inline constexpr uint16_t kAcceptRule = 0x7FFF;
+inline constexpr uint16_t kAccelerated = 0x8000;
 
 inline constexpr uint16_t kSoloEchoOnly = 0x8000;
 inline constexpr uint16_t kSoloRule = 0x7FFF;

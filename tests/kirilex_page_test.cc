@@ -1,0 +1,60 @@
+// kirilex on one whole small page that mixes every kind of text: head with
+// style and script, comments, digraphs, quotation marks, addresses, times and
+// units, Roman numerals, a Latin block, form values, alt text and code. The
+// expected page under tests/data was written by hand from the rules.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/output.h"
+#include "tests/run_program.h"
+#include "transliterator/transliterator.h"
+
+namespace {
+
+using testing_support::read_file;
+
+const std::string kDataDir = TEST_DATA_DIR;
+
+std::string transliterate_page(const std::string& input) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::rewind(in);
+  {
+    lex::OutputWriter writer(out);
+    kirilex::Transliterator().transliterate(in, writer, false);
+    writer.flush();
+  }
+  std::rewind(out);
+  std::string result;
+  char block[4096];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, out)) > 0) result.append(block, got);
+  std::fclose(in);
+  std::fclose(out);
+  return result;
+}
+
+TEST(KirilexPage, TransliteratesTheWholePage) {
+  std::string page = read_file(kDataDir + "/page.html");
+  std::string expected = read_file(kDataDir + "/page.expected.html");
+  ASSERT_FALSE(page.empty());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(transliterate_page(page), expected);
+}
+
+TEST(KirilexPage, TheProgramWritesThePageAndThenTheSignature) {
+  std::string dir = testing_support::make_temp_dir();
+  auto result = testing_support::run_program(
+      KIRILEX_PATH, {"-in", kDataDir + "/page.html", "-out", dir + "/page.html"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::string expected = read_file(kDataDir + "/page.expected.html");
+  std::string written = read_file(dir + "/page.html");
+  ASSERT_GT(written.size(), expected.size());
+  EXPECT_EQ(written.substr(0, expected.size()), expected);
+  EXPECT_EQ(written.substr(expected.size(), 7), "\n\n<!-- ");
+}
+
+}  // namespace
