@@ -145,6 +145,12 @@ class Scanner : public ScannerCore {
   void set_block_size(int32_t size) { buffer_.set_block_size(size); }
 
  private:
+  // Takes tokens from `pos` for as long as each is a run of echoed solo
+  // bytes or a short match whose action is one emit or echo, and returns
+  // where it stopped. Everything it needs is held in locals: the output's
+  // byte stores could otherwise alias the engine's fields.
+  size_t fast_tokens(size_t pos);
+
   void act(int rule, Match& match);
 
   std::span<const Rule> rules_;
@@ -157,6 +163,8 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
   pos_ = 0;
   condition_ = condition;
   for (;;) {
+    if (!have_byte()) return;
+    pos_ = fast_tokens(pos_);
     if (!have_byte()) return;
     const uint8_t* bytes = buffer_.bytes();
     const uint16_t* solo = tables_.solo + (static_cast<size_t>(condition_) << 8);
@@ -208,6 +216,62 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
     }
     pos_ += match.length;
   }
+}
+
+template <class Program>
+size_t Scanner<Program>::fast_tokens(size_t pos) {
+  constexpr bool kReportsTokens = requires(Program & p, Match & m) { p.on_token(0, m); };
+  const DfaTables t = tables_;
+  const uint8_t* const bytes = buffer_.bytes();
+  const uint32_t* const marks = buffer_.marks();
+  const size_t held = buffer_.held();
+  const uint16_t* const solo = t.solo + (static_cast<size_t>(condition_) << 8);
+  const uint32_t entry = t.entry[condition_];
+  const Rule* const rules = rules_.data();
+  OutputWriter& out = out_;
+  while (pos + 2 < held) {
+    const uint16_t single = solo[bytes[pos]];
+    if (single != 0) {
+      if ((single & kSoloEchoOnly) == 0) break;
+      size_t end = pos + 1;
+      while (end < held && (solo[bytes[end]] & kSoloEchoOnly)) ++end;
+      if constexpr (kReportsTokens) {
+        for (size_t at = pos; at < end; ++at)
+          program_.on_token(solo[bytes[at]] & kSoloRule, Match{bytes + at, 1});
+      }
+      out.write(bytes + pos, end - pos);
+      pos = end;
+      continue;
+    }
+    // The short match of short_match(), inline.
+    const uint32_t s1 = t.next[entry + t.byte_class[bytes[pos]]];
+    const uint16_t info1 = t.info[s1 >> t.shift];
+    if (info1 & kAccelerated) break;
+    const uint32_t s2 = t.next[s1 + t.byte_class[bytes[pos + 1]]];
+    int rule;
+    size_t length;
+    if (s2 == 0 || marks[pos + 2] == s2) {
+      rule = info1 & kAcceptRule;
+      length = 1;
+    } else {
+      const uint16_t info2 = t.info[s2 >> t.shift];
+      if ((info2 & kAcceptRule) == 0 || (info2 & kAccelerated)) break;
+      const uint32_t s3 = t.next[s2 + t.byte_class[bytes[pos + 2]]];
+      if (s3 != 0 && marks[pos + 3] != s3) break;
+      rule = info2 & kAcceptRule;
+      length = 2;
+    }
+    if (t.trail_head[rule] != 0 || static_cast<size_t>(rule) > rules_.size()) break;
+    const Step* steps = rules[rule - 1].action.steps.data();
+    if (steps[1].op != Op::kEnd || (steps[0].op != Op::kEmit && steps[0].op != Op::kEcho)) break;
+    if constexpr (kReportsTokens) program_.on_token(rule, Match{bytes + pos, length});
+    if (steps[0].op == Op::kEmit)
+      out.emit(steps[0].arg);
+    else
+      out.write(bytes + pos, length);
+    pos += length;
+  }
+  return pos;
 }
 
 template <class Program>
