@@ -9,6 +9,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "converter/generated_tables.h"
 #include "converter/rules.h"
 
@@ -19,6 +23,30 @@ namespace {
 constexpr bool has_byte(uint64_t word, uint8_t byte) {
   uint64_t x = word ^ (0x0101010101010101ull * byte);
   return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
+// The first byte at or after `p` that is not ASCII, or is '<' or '&' (the
+// bytes that may start a longer match).
+const uint8_t* skip_plain_ascii(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  const __m128i lt = _mm_set1_epi8('<');
+  const __m128i amp = _mm_set1_epi8('&');
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(v, special));  // high bit or special
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (end - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    if ((word & 0x8080808080808080ull) != 0 || has_byte(word, '<') || has_byte(word, '&')) break;
+    p += 8;
+  }
+  while (p < end && *p < 0x80 && *p != '<' && *p != '&') ++p;
+  return p;
 }
 
 constexpr uint32_t digit_value(uint8_t c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
@@ -70,27 +98,18 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
                            lex::OutputWriter& out) {
   const uint8_t* start = p;
   while (p < end) {
-    uint8_t* dest = out.reserve(lex::OutputWriter::kReserve);
-    uint8_t* limit = dest + lex::OutputWriter::kReserve - 8;
-    uint8_t* d = dest;
-    while (d <= limit && p < end) {
-      if (end - p >= 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        if ((word & 0x8080808080808080ull) == 0 && !has_byte(word, '<') && !has_byte(word, '&')) {
-          std::memcpy(d, p, 8);
-          d += 8;
-          p += 8;
-          continue;
-        }
-      }
-      if ((solo[*p] & lex::kSoloRule) == 0) break;
+    // A run of ASCII other than '<' and '&' is copied as it is.
+    const uint8_t* run = p;
+    p = skip_plain_ascii(p, end);
+    if (p > run) out.write(run, static_cast<size_t>(p - run));
+    // Then bytes through the table, up to the next plain ASCII byte.
+    while (p < end && *p >= 0x80 && (solo[*p] & lex::kSoloRule) != 0) {
       const auto& entry = utf8_[*p];
+      uint8_t* d = out.reserve(4);
       std::memcpy(d, &entry[1], 3);
-      d += entry[0];
+      out.commit(entry[0]);
       ++p;
     }
-    out.commit(static_cast<size_t>(d - dest));
     if (p < end && (solo[*p] & lex::kSoloRule) == 0) break;
   }
   return static_cast<size_t>(p - start);

@@ -15,11 +15,7 @@
 #include "converter/rules.h"
 #include "tests/engine_harness.h"
 #include "tests/reference_matcher.h"
-
-#if __has_include("transliterator/rule_set.h")
 #include "transliterator/rule_set.h"
-#define HAVE_TRANSLITERATOR_RULES 1
-#endif
 
 namespace lex::testing {
 namespace {
@@ -39,6 +35,15 @@ std::string printable(std::string_view text) {
     }
   }
   return shown;
+}
+
+// At most the first 3000 bytes of a long text, marked as cut.
+std::string shortened(std::string text) {
+  constexpr size_t kShown = 3000;
+  if (text.size() <= kShown) return text;
+  const size_t length = text.size();
+  text.resize(kShown);
+  return text + "... (" + std::to_string(length) + " bytes)";
 }
 
 std::string describe_step(const Step& step) {
@@ -106,7 +111,7 @@ bool agree(const RuleSet& rules, const CompiledRules& compiled, const ReferenceM
   if (!expected.error.empty()) {
     // The engine would end the process here; the case itself is unusable.
     ADD_FAILURE() << "reference scan stopped: " << expected.error << "\nrules:\n"
-                  << describe_rules(rules) << "input: \"" << printable(input) << "\"";
+                  << describe_rules(rules) << "input: \"" << shortened(printable(input)) << "\"";
     return false;
   }
   for (int block : {1, 3, 8192}) {
@@ -120,10 +125,11 @@ bool agree(const RuleSet& rules, const CompiledRules& compiled, const ReferenceM
     ADD_FAILURE() << "engine and reference differ (block size " << block << ", start condition "
                   << condition << ", first differing token #" << first << ")\nrules:\n"
                   << describe_rules(rules) << "input (" << input.size() << " bytes): \""
-                  << printable(input) << "\"\nengine tokens:    " << describe(actual.tokens)
-                  << "\nreference tokens: " << describe(expected.tokens) << "\nengine output:    \""
-                  << printable(actual.output) << "\""
-                  << "\nreference output: \"" << printable(expected.output) << "\"";
+                  << shortened(printable(input))
+                  << "\"\nengine tokens:    " << shortened(describe(actual.tokens))
+                  << "\nreference tokens: " << shortened(describe(expected.tokens))
+                  << "\nengine output:    \"" << shortened(printable(actual.output)) << "\""
+                  << "\nreference output: \"" << shortened(printable(expected.output)) << "\"";
     return false;
   }
   return true;
@@ -527,8 +533,6 @@ TEST(ProgramRuleSets, ConverterOnRandomInputs) {
   agree(rules, compiled, reference, "<meta" + times("<meta ", 800) + "charset=y");
 }
 
-#ifdef HAVE_TRANSLITERATOR_RULES
-
 // The transliterator's Latin-block steps, with the depth counter they share:
 // open counts one and enters the Latin block, nest counts one, close counts
 // one down and leaves the block when the count is back to zero.
@@ -656,20 +660,23 @@ TEST(ProgramRuleSets, TransliteratorOnRandomInputs) {
       "ABC",
       "0",
       "q",
+      "zSZ",
+      "NJ",
+      "x-->",
+      "</script>",
+      " Back.",
   };
   const RuleSet& rules = kirilex::kRuleSet;
   CompiledRules compiled(rules);
   ReferenceMatcher reference(rules);
   const CustomSteps steps = latin_block_steps();
   std::mt19937 rng(19700101);
-  for (int n = 0; n < 300; ++n) {
-    const std::string input = fragments_input(rng, fragments, 40);
+  for (int n = 0; n < 600; ++n) {
+    const std::string input = fragments_input(rng, fragments, 50);
     const int condition = n % 3 == 2 ? kirilex::PLAIN_TEXT : kirilex::HTML_TEXT;
     if (!agree(rules, compiled, reference, input, condition, steps)) break;
   }
 }
-
-#endif  // HAVE_TRANSLITERATOR_RULES
 
 }  // namespace
 }  // namespace lex::testing

@@ -16,6 +16,9 @@ ScanBuffer::~ScanBuffer() {
 
 void ScanBuffer::open(std::FILE* stream) {
   stream_ = stream;
+  // The scanner asks for blocks of at most 8192 bytes; a larger stream
+  // buffer below it lets the system deliver them in fewer reads.
+  std::setvbuf(stream_, nullptr, _IOFBF, kStreamBuffer);
   if (storage_ == nullptr) {
     capacity_ = kInitialCapacity;
     storage_ = static_cast<uint8_t*>(std::calloc(capacity_ + 2, 1));
@@ -23,6 +26,7 @@ void ScanBuffer::open(std::FILE* stream) {
     if (storage_ == nullptr || marks_ == nullptr) fatal_error(kNoBufferMemory);
   }
   held_ = 0;
+  clean_ = 0;
   status_ = Status::kNew;
 }
 
@@ -56,6 +60,7 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
     // Marks are kept for the positions inside the pending text and its end.
     std::memmove(marks_, marks_ + keep_from, (pending + 1) * sizeof(uint32_t));
     held_ = pending;
+    clean_ = clean_ > keep_from ? clean_ - keep_from : 0;
   }
   int64_t room = static_cast<int64_t>(capacity_) - static_cast<int64_t>(pending) - 1;
   while (room <= 0) {
@@ -69,8 +74,6 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
     status_ = Status::kEndOfInput;
     return false;
   }
-  // Positions after the old end hold no marks yet.
-  std::memset(marks_ + held_ + 1, 0, got * sizeof(uint32_t));
   held_ += got;
   storage_[held_] = 0;
   storage_[held_ + 1] = 0;

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace lex {
 
@@ -25,6 +26,7 @@ class ScanBuffer {
 
   static constexpr int32_t kInitialCapacity = 16384;
   static constexpr int32_t kBlockSize = 8192;
+  static constexpr size_t kStreamBuffer = 1 << 17;
 
   ScanBuffer() = default;
   ScanBuffer(const ScanBuffer&) = delete;
@@ -46,6 +48,24 @@ class ScanBuffer {
 
   uint8_t* bytes() { return storage_; }
   uint32_t* marks() { return marks_; }
+
+  // Marks are valid (0 or a state) up to index clean_end(); beyond it they
+  // are cleared only when the scanner first needs them, so text that no
+  // match attempt looks into costs no clearing.
+  size_t clean_end() const { return clean_; }
+  // Makes the marks after `from` valid up to `up_to` (or the held bytes);
+  // marks at `from` and before are never read again, whatever they hold.
+  void clean_marks(size_t from, size_t up_to) {
+    if (clean_ < from) clean_ = from;
+    if (up_to > held_) up_to = held_;
+    if (up_to <= clean_) return;
+    std::memset(marks_ + clean_ + 1, 0, (up_to - clean_) * sizeof(uint32_t));
+    clean_ = up_to;
+  }
+  // The scanner wrote valid marks up to `up_to`.
+  void marks_written(size_t up_to) {
+    if (up_to > clean_) clean_ = up_to;
+  }
   size_t held() const { return held_; }
   int32_t capacity() const { return capacity_; }
   Status status() const { return status_; }
@@ -59,6 +79,7 @@ class ScanBuffer {
   int32_t capacity_ = 0;
   int32_t block_size_ = kBlockSize;
   size_t held_ = 0;
+  size_t clean_ = 0;
   Status status_ = Status::kNew;
 };
 

@@ -39,10 +39,18 @@ int ScannerCore::longest_match(size_t& end) {
   uint8_t* bytes = buffer_.bytes();
   uint32_t* marks = buffer_.marks();
   size_t held = buffer_.held();
+  // A step at i reads bytes[i] and the mark of position i + 1: both must be
+  // there, so the loop stops at `limit` to read more or clear more marks.
+  auto limit_of = [this](size_t held_now) { return std::min(held_now, buffer_.clean_end()); };
+  size_t limit = limit_of(held);
   size_t i = pos_;
   size_t last_end = pos_;
   int last_rule = 0;
   for (;;) {
+    if (i >= limit && i < held) {
+      buffer_.clean_marks(pos_, i + 1 + kCleanAhead);
+      limit = limit_of(held);
+    }
     if (i == held) {
       size_t moved;
       bool more = buffer_.refill(pos_, moved);
@@ -53,6 +61,8 @@ int ScannerCore::longest_match(size_t& end) {
       marks = buffer_.marks();
       held = buffer_.held();
       if (!more) break;
+      buffer_.clean_marks(pos_, i + 1 + kCleanAhead);
+      limit = limit_of(held);
     }
     state = next[state + byte_class[bytes[i]]];
     ++i;
@@ -71,6 +81,8 @@ int ScannerCore::longest_match(size_t& end) {
       size_t stop = found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - bytes) : held;
       if (stop > i) {
         std::fill(marks + i + 1, marks + stop + 1, state);
+        buffer_.marks_written(stop);
+        limit = limit_of(held);
         i = stop;
         if (state_info & kAcceptRule) last_end = i;
       }

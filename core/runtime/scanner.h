@@ -89,6 +89,7 @@ class ScannerCore {
     const size_t held = buffer_.held();
     const size_t p = pos_;
     if (p + 2 >= held) return 0;
+    if (p + 3 > buffer_.clean_end()) buffer_.clean_marks(p, p + 3 + kCleanAhead);
     const uint32_t s1 = tables_.next[tables_.entry[condition_] + tables_.byte_class[bytes[p]]];
     const uint16_t info1 = tables_.info[s1 >> tables_.shift];
     if (info1 & kAccelerated) return 0;
@@ -116,6 +117,9 @@ class ScannerCore {
     pos_ -= moved;
     return more;
   }
+
+  // How many marks beyond the current need are cleared at a time.
+  static constexpr size_t kCleanAhead = 256;
 
   const DfaTables& tables_;
   OutputWriter& out_;
@@ -221,10 +225,15 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
 template <class Program>
 size_t Scanner<Program>::fast_tokens(size_t pos) {
   constexpr bool kReportsTokens = requires(Program & p, Match & m) { p.on_token(0, m); };
+  constexpr bool kHasSoloRun = requires(Program & p, const uint8_t* b, const uint16_t* t) {
+    p.solo_run(b, b, t, out_);
+  };
+  constexpr bool kHasCustom = requires(Program & p, Match & m) { p.custom(0u, *this, m); };
   const DfaTables t = tables_;
   const uint8_t* const bytes = buffer_.bytes();
   const uint32_t* const marks = buffer_.marks();
   const size_t held = buffer_.held();
+  size_t clean = buffer_.clean_end();
   const uint16_t* const solo = t.solo + (static_cast<size_t>(condition_) << 8);
   const uint32_t entry = t.entry[condition_];
   const Rule* const rules = rules_.data();
@@ -232,7 +241,15 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
   while (pos + 2 < held) {
     const uint16_t single = solo[bytes[pos]];
     if (single != 0) {
-      if ((single & kSoloEchoOnly) == 0) break;
+      if ((single & kSoloEchoOnly) == 0) {
+        if constexpr (kHasSoloRun) {
+          size_t taken = program_.solo_run(bytes + pos, bytes + held, solo, out);
+          if (taken == 0) break;
+          pos += taken;
+          continue;
+        }
+        break;
+      }
       size_t end = pos + 1;
       while (end < held && (solo[bytes[end]] & kSoloEchoOnly)) ++end;
       if constexpr (kReportsTokens) {
@@ -244,6 +261,10 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       continue;
     }
     // The short match of short_match(), inline.
+    if (pos + 3 > clean) {
+      buffer_.clean_marks(pos, pos + 3 + kCleanAhead);
+      clean = buffer_.clean_end();
+    }
     const uint32_t s1 = t.next[entry + t.byte_class[bytes[pos]]];
     const uint16_t info1 = t.info[s1 >> t.shift];
     if (info1 & kAccelerated) break;
@@ -263,12 +284,24 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     }
     if (t.trail_head[rule] != 0 || static_cast<size_t>(rule) > rules_.size()) break;
     const Step* steps = rules[rule - 1].action.steps.data();
-    if (steps[1].op != Op::kEnd || (steps[0].op != Op::kEmit && steps[0].op != Op::kEcho)) break;
+    if (steps[1].op != Op::kEnd) break;
+    const Op op = steps[0].op;
+    if (op != Op::kEmit && op != Op::kEcho && (op != Op::kCustom || !kHasCustom)) break;
     if constexpr (kReportsTokens) program_.on_token(rule, Match{bytes + pos, length});
-    if (steps[0].op == Op::kEmit)
+    if (op == Op::kEmit) {
       out.emit(steps[0].arg);
-    else
+    } else if (op == Op::kEcho) {
       out.write(bytes + pos, length);
+    } else if constexpr (kHasCustom) {
+      // A program step may change the start condition: then the entry
+      // state and solo table held here no longer apply.
+      const int condition = condition_;
+      Match match{bytes + pos, length};
+      program_.custom(steps[0].arg, *this, match);
+      pos += match.length;
+      if (condition_ != condition) return pos;
+      continue;
+    }
     pos += length;
   }
   return pos;
