@@ -140,7 +140,23 @@ template <class Program>
 class Scanner : public ScannerCore {
  public:
   Scanner(const DfaTables& tables, std::span<const Rule> rules, Program& program, OutputWriter& out)
-      : ScannerCore(tables, out), rules_(rules), program_(program) {}
+      : ScannerCore(tables, out), rules_(rules), program_(program), quick_(rules.size() + 1) {
+    // What the fast loop may do with each rule: a look at the action
+    // data, one entry per rule (no automaton is built here).
+    for (size_t rule = 1; rule <= rules.size(); ++rule) {
+      const auto& steps = rules[rule - 1].action.steps;
+      QuickAction& quick = quick_[rule];
+      if (steps[1].op != Op::kEnd || tables.trail_head[rule] != 0) continue;
+      if (steps[0].op == Op::kEmit) {
+        quick.kind = QuickAction::kEmit;
+        quick.length = static_cast<uint8_t>(OutputWriter::encode_utf8(steps[0].arg, quick.utf8));
+      } else if (steps[0].op == Op::kEcho) {
+        quick.kind = QuickAction::kEcho;
+      } else if (steps[0].op == Op::kCustom) {
+        quick.kind = QuickAction::kCustom;
+      }
+    }
+  }
 
   // Scans the whole of `input`, starting in `condition`.
   void run(std::FILE* input, int condition);
@@ -157,8 +173,17 @@ class Scanner : public ScannerCore {
 
   void act(int rule, Match& match);
 
+  // A rule whose action the fast loop carries out itself.
+  struct QuickAction {
+    enum Kind : uint8_t { kNone, kEmit, kEcho, kCustom };
+    Kind kind = kNone;
+    uint8_t length = 0;  // kEmit: bytes of the code point's UTF-8 form
+    uint8_t utf8[4] = {};
+  };
+
   std::span<const Rule> rules_;
   Program& program_;
+  std::vector<QuickAction> quick_;  // by rule number
 };
 
 template <class Program>
@@ -237,6 +262,8 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
   const uint16_t* const solo = t.solo + (static_cast<size_t>(condition_) << 8);
   const uint32_t entry = t.entry[condition_];
   const Rule* const rules = rules_.data();
+  const QuickAction* const quick_actions = quick_.data();
+  const size_t quick_size = quick_.size();
   OutputWriter& out = out_;
   while (pos + 2 < held) {
     const uint16_t single = solo[bytes[pos]];
@@ -282,22 +309,23 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       rule = info2 & kAcceptRule;
       length = 2;
     }
-    if (t.trail_head[rule] != 0 || static_cast<size_t>(rule) > rules_.size()) break;
-    const Step* steps = rules[rule - 1].action.steps.data();
-    if (steps[1].op != Op::kEnd) break;
-    const Op op = steps[0].op;
-    if (op != Op::kEmit && op != Op::kEcho && (op != Op::kCustom || !kHasCustom)) break;
+    if (static_cast<size_t>(rule) >= quick_size) break;
+    const QuickAction& quick = quick_actions[rule];
+    if (quick.kind == QuickAction::kNone || (quick.kind == QuickAction::kCustom && !kHasCustom))
+      break;
     if constexpr (kReportsTokens) program_.on_token(rule, Match{bytes + pos, length});
-    if (op == Op::kEmit) {
-      out.emit(steps[0].arg);
-    } else if (op == Op::kEcho) {
+    if (quick.kind == QuickAction::kEmit) {
+      uint8_t* d = out.reserve(4);
+      std::memcpy(d, quick.utf8, 4);
+      out.commit(quick.length);
+    } else if (quick.kind == QuickAction::kEcho) {
       out.write(bytes + pos, length);
     } else if constexpr (kHasCustom) {
       // A program step may change the start condition: then the entry
       // state and solo table held here no longer apply.
       const int condition = condition_;
       Match match{bytes + pos, length};
-      program_.custom(steps[0].arg, *this, match);
+      program_.custom(rules[rule - 1].action.steps[0].arg, *this, match);
       pos += match.length;
       if (condition_ != condition) return pos;
       continue;
