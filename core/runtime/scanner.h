@@ -80,32 +80,6 @@ class ScannerCore {
   // winning rule; `end` receives the end of its match.
   int longest_match(size_t& end);
 
-  // The common case of longest_match, for a match of one or two bytes that
-  // the next byte (or a known failed position) already decides: the same
-  // winner without touching the memo. Returns 0 when it cannot tell.
-  int short_match(size_t& end) {
-    const uint8_t* bytes = buffer_.bytes();
-    const uint32_t* marks = buffer_.marks();
-    const size_t held = buffer_.held();
-    const size_t p = pos_;
-    if (p + 2 >= held) return 0;
-    if (p + 3 > buffer_.clean_end()) buffer_.clean_marks(p, p + 3 + kCleanAhead);
-    const uint32_t s1 = tables_.next[tables_.entry[condition_] + tables_.byte_class[bytes[p]]];
-    const uint16_t info1 = tables_.info[s1 >> tables_.shift];
-    if (info1 & kAccelerated) return 0;
-    const uint32_t s2 = tables_.next[s1 + tables_.byte_class[bytes[p + 1]]];
-    if (s2 == 0 || marks[p + 2] == s2) {
-      end = p + 1;
-      return info1 & kAcceptRule;  // every first step accepts (the default rule)
-    }
-    const uint16_t info2 = tables_.info[s2 >> tables_.shift];
-    if ((info2 & kAcceptRule) == 0 || (info2 & kAccelerated)) return 0;
-    const uint32_t s3 = tables_.next[s2 + tables_.byte_class[bytes[p + 2]]];
-    if (s3 != 0 && marks[p + 3] != s3) return 0;
-    end = p + 2;
-    return info2 & kAcceptRule;
-  }
-
   // Length of the head r of a trailing-context rule within the match.
   size_t trailing_cut(int rule, size_t length);
 
@@ -195,38 +169,15 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
     if (!have_byte()) return;
     pos_ = fast_tokens(pos_);
     if (!have_byte()) return;
+    // One token the fast loop left: near the end of the held bytes, a long
+    // match, trailing context, or an action with several steps.
     const uint8_t* bytes = buffer_.bytes();
-    const uint16_t* solo = tables_.solo + (static_cast<size_t>(condition_) << 8);
-    uint16_t single = solo[bytes[pos_]];
-    if (single & kSoloEchoOnly) {
-      // A run of bytes that each match alone and are only echoed.
-      size_t end = pos_ + 1;
-      const size_t held = buffer_.held();
-      while (end < held && (solo[bytes[end]] & kSoloEchoOnly)) ++end;
-      if constexpr (requires(Program & p, Match & m) { p.on_token(0, m); }) {
-        for (size_t at = pos_; at < end; ++at)
-          program_.on_token(solo[bytes[at]] & kSoloRule, Match{bytes + at, 1});
-      }
-      out_.write(bytes + pos_, end - pos_);
-      pos_ = end;
-      continue;
-    }
-    if constexpr (requires(Program & p) { p.solo_run(bytes, bytes, solo, out_); }) {
-      if (single != 0) {
-        size_t taken = program_.solo_run(bytes + pos_, bytes + buffer_.held(), solo, out_);
-        if (taken > 0) {
-          pos_ += taken;
-          continue;
-        }
-      }
-    }
+    const uint16_t single = tables_.solo[(static_cast<size_t>(condition_) << 8) + bytes[pos_]];
     int rule;
     size_t end;
     if (single != 0) {
       rule = single & kSoloRule;
       end = pos_ + 1;
-    } else if ((rule = short_match(end)) != 0) {
-      // decided within a few bytes, without the full loop
     } else {
       rule = longest_match(end);
       bytes = buffer_.bytes();
@@ -237,12 +188,7 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
     if constexpr (requires(Program & p) { p.on_token(rule, match); }) {
       program_.on_token(rule, match);
     }
-    const auto& steps = rules_[rule - 1].action.steps;
-    if (steps[0].op == Op::kEmit && steps[1].op == Op::kEnd) {
-      out_.emit(steps[0].arg);  // the commonest action: one letter
-    } else {
-      act(rule, match);
-    }
+    act(rule, match);
     pos_ += match.length;
   }
 }
@@ -287,7 +233,8 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       pos = end;
       continue;
     }
-    // The short match of short_match(), inline.
+    // A match of one or two bytes that the next byte, or a known failed
+    // position, already decides: the same winner as longest_match.
     if (pos + 3 > clean) {
       buffer_.clean_marks(pos, pos + 3 + kCleanAhead);
       clean = buffer_.clean_end();
