@@ -146,26 +146,6 @@ struct OwnedRuleSet {
   RuleSet view() const { return {"random", rules, {}, names}; }
 };
 
-bool nullable(const Node& node) {
-  switch (node.kind) {
-    case Node::Kind::kEmpty:
-      return true;
-    case Node::Kind::kBytes:
-      return false;
-    case Node::Kind::kConcat:
-      for (const NodePtr& item : node.items)
-        if (!nullable(*item)) return false;
-      return true;
-    case Node::Kind::kAlternate:
-      for (const NodePtr& item : node.items)
-        if (nullable(*item)) return true;
-      return false;
-    case Node::Kind::kRepeat:
-      return node.min == 0 || nullable(*node.items[0]);
-  }
-  return false;
-}
-
 // The input alphabet: three letters, the two tag brackets, newline, NUL and
 // 0x01 (which patterns use to name NUL's class).
 constexpr char kAlphabet[] = {'a', 'b', 'c', '<', '>', '\n', '\0', '\x01'};
@@ -215,7 +195,7 @@ class RuleSetMaker {
       if (!trailing) return head;
       // A head that can match the empty text would make the cut empty: no
       // rule of this system has one.
-      if (nullable(*parse_pattern(head, {}).head)) continue;
+      if (matches_empty(*parse_pattern(head, {}).head)) continue;
       std::string trail = alternation(2);
       if (trail.empty()) trail = "a?";
       return head + "/" + trail;

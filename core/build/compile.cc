@@ -45,27 +45,6 @@ void check_numbering(const RuleSet& rules) {
     throw CompileError(std::string(rules.name) + ": between 1 and 32 start conditions");
 }
 
-// True when `node` matches the empty text.
-bool nullable(const Node& node) {
-  switch (node.kind) {
-    case Node::Kind::kEmpty:
-      return true;
-    case Node::Kind::kBytes:
-      return false;
-    case Node::Kind::kConcat:
-      for (const auto& item : node.items)
-        if (!nullable(*item)) return false;
-      return true;
-    case Node::Kind::kAlternate:
-      for (const auto& item : node.items)
-        if (nullable(*item)) return true;
-      return false;
-    case Node::Kind::kRepeat:
-      return node.min == 0 || nullable(*node.items[0]);
-  }
-  return false;
-}
-
 }  // namespace
 
 CompiledRuleSet compile_rule_set(const RuleSet& rules) {
@@ -94,7 +73,7 @@ CompiledRuleSet compile_rule_set(const RuleSet& rules) {
     if (pattern.trail) {
       // A head that matches the empty text could cut a match to nothing and
       // scan the same text forever.
-      if (nullable(*pattern.head))
+      if (matches_empty(*pattern.head))
         fail_rule(rule, "the text before '/' must not match the empty text");
       result.trail_entry[rule.number] =
           result.condition_count + static_cast<int>(trail_starts.size());

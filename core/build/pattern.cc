@@ -309,6 +309,26 @@ class Parser {
 
 }  // namespace
 
+bool matches_empty(const Node& node) {
+  switch (node.kind) {
+    case Node::Kind::kEmpty:
+      return true;
+    case Node::Kind::kBytes:
+      return false;
+    case Node::Kind::kConcat:
+      for (const auto& item : node.items)
+        if (!matches_empty(*item)) return false;
+      return true;
+    case Node::Kind::kAlternate:
+      for (const auto& item : node.items)
+        if (matches_empty(*item)) return true;
+      return false;
+    case Node::Kind::kRepeat:
+      return node.min == 0 || matches_empty(*node.items[0]);
+  }
+  return false;
+}
+
 Pattern parse_pattern(std::string_view text, std::span<const Definition> definitions) {
   if (text.empty()) throw PatternError(0, "empty pattern");
   return Parser(text, definitions, 0).parse_top();

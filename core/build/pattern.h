@@ -61,6 +61,9 @@ class PatternError : public std::runtime_error {
 // use the ones before it). Throws PatternError.
 Pattern parse_pattern(std::string_view text, std::span<const Definition> definitions);
 
+// True when `node` matches the empty text.
+bool matches_empty(const Node& node);
+
 // The largest count a counted repetition may give (keeps automata small).
 inline constexpr int kMaxRepeat = 255;
 

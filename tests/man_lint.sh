@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Lints the manual pages of recodex and kirilex: groff must format each page
+# without a single warning, each page must have the sections a user looks
+# for, and every option a program accepts must have its own entry.
+#
+# Usage: man_lint.sh DOCS_DIR RECODEX KIRILEX
+#
+# The pages are formatted for the terminal (-Tutf8), the device man uses
+# there; the PostScript device has no Cyrillic glyphs for the examples.
+set -euo pipefail
+
+docs=$1
+recodex=$2
+kirilex=$3
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Option names given as item tags (the lines after .TP or .TQ), with the
+# roff escapes removed: "\-iso8859\-1" reads "-iso8859-1".
+item_options() {
+  awk '/^\.T[PQ]/ { tag = 1; next } tag { print; tag = 0 }' "$1" |
+    sed -e 's/\\-/-/g' | grep -oE -- '-[a-z0-9?][a-z0-9-]*' | sort -u
+}
+
+check_options() {
+  local page=$1
+  shift
+  local documented
+  documented=$(item_options "$page")
+  for option in "$@"; do
+    grep -qxF -- "$option" <<<"$documented" ||
+      fail "$(basename "$page"): option $option has no entry of its own"
+  done
+}
+
+for name in recodex kirilex; do
+  page=$docs/$name.1
+  warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1) || fail "$name.1: groff failed"
+  [[ -z $warnings ]] || fail "$name.1: groff warnings:"$'\n'"$warnings"
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS DIAGNOSTICS "EXIT STATUS" EXAMPLES "SEE ALSO"; do
+    grep -qE "^\.SH \"?$section\"?\$" "$page" || fail "$name.1: no section $section"
+  done
+done
+
+# The encoding options are the names that recodex's own help text lists.
+mapfile -t encodings < <(
+  "$recodex" -help | sed -n '/Inputencoding is one of:/,$p' | sed 's/.*one of://' |
+    grep -oE '[a-z][a-z0-9-]*[0-9]|utf8|koi8-r' | sed 's/^/-/' | sort -u)
+((${#encodings[@]} >= 28)) || fail "read only ${#encodings[@]} encodings from 'recodex -help'"
+for encoding in "${encodings[@]}"; do
+  "$recodex" "$encoding" </dev/null >/dev/null 2>&1 ||
+    fail "recodex does not accept $encoding from its own help text"
+done
+check_options "$docs/recodex.1" "${encodings[@]}" -in -out -help -h -?
+
+check_options "$docs/kirilex.1" -in -out -text -nosig -help -h -?
+for section in "WHAT STAYS IN LATIN" "KEEPING A REGION IN LATIN" "QUOTATION MARKS" "TEXT MODE"; do
+  grep -qxF ".SH $section" "$docs/kirilex.1" || fail "kirilex.1: no section $section"
+done
+"$kirilex" -help | grep -qF -- -text || fail "kirilex -help does not mention -text"
+
+if ((failures)); then
+  echo "$failures problem(s) in the manual pages" >&2
+  exit 1
+fi
+echo "manual pages: no warnings, all sections and options present"
