@@ -20,7 +20,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+# CPack brings the build up to date first, which it does in the build directory.
+(cd "$build" && "$cpack" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; echo "FAIL: cpack -G DEB failed" >&2; exit 1; }
 debs=("$work"/out/*.deb)
 if [[ ${#debs[@]} -ne 1 || ! -f ${debs[0]} ]]; then
@@ -39,7 +40,8 @@ fail() {
 [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "package has no maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6; do
-  [[ $depends =~ (^|[ ,])$library([ ,(]|$) ]] || fail "Depends '$depends' lacks $library"
+  pattern="(^|, )${library//+/\\+}( |,|$)"
+  [[ $depends =~ $pattern ]] || fail "Depends '$depends' lacks $library"
 done
 
 dpkg-deb -x "$deb" "$work/root"

@@ -1,0 +1,350 @@
+#!/usr/bin/env python3
+"""Checks the example page in a real browser, headless Chromium.
+
+The example page in code page 1250 is converted with recodex and then with
+kirilex, and Chromium loads the original, both results and the expected
+Cyrillic page from file:// URLs and dumps the document it built from each
+(--dump-dom). Then:
+
+  * after recodex the browser builds the same document as from the original
+    page read as windows-1250: the same elements, attributes, comments and
+    text, apart from the charset meta tag;
+  * after kirilex the element tree and every attribute are unchanged, apart
+    from the text, the value of input tags and the alt of img tags; the
+    contents of scripts and styles and the comments are unchanged too; the
+    <lang> markers are gone, with their contents kept in place;
+  * the kirilex result gives the same document as examples/primer-cyr.html,
+    and the browser shows the Cyrillic (and the Latin) texts listed below.
+
+When Chromium is missing the test installs Debian's package with apt-get;
+where that is impossible it exits 77, which CTest reports as skipped.
+
+Usage: check.py RECODEX KIRILEX EXAMPLES_DIR
+"""
+
+import difflib
+import html.parser
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIPPED = 77
+VOID_ELEMENTS = {
+    "area", "base", "br", "col", "embed", "hr", "img", "input", "link",
+    "meta", "param", "source", "track", "wbr",
+}
+# Elements whose text is code, not text for a reader.
+CODE_ELEMENTS = {"script", "style"}
+
+
+def skip(reason):
+    print(f"SKIP: {reason}")
+    sys.exit(SKIPPED)
+
+
+def find_chromium():
+    for name in ("chromium", "chromium-browser"):
+        path = shutil.which(name)
+        if path:
+            return path
+    return None
+
+
+def install_chromium():
+    """Installs Debian's chromium package; returns why it could not, or None."""
+    if os.geteuid() != 0:
+        return "not running as root, so apt-get cannot install it"
+    if shutil.which("apt-get") is None:
+        return "there is no apt-get on this system"
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+
+    def apt_get(*arguments):
+        command = ["apt-get", *arguments]
+        try:
+            done = subprocess.run(command, env=env, stdin=subprocess.DEVNULL,
+                                  capture_output=True, text=True, timeout=900)
+        except subprocess.TimeoutExpired:
+            return f"'{' '.join(command)}' took longer than 15 minutes"
+        if done.returncode != 0:
+            return f"'{' '.join(command)}' failed: {done.stderr.strip()[-300:]}"
+        return None
+
+    print("Chromium is missing; installing it with apt-get", flush=True)
+    install = ("install", "-y", "--no-install-recommends", "chromium")
+    if apt_get(*install) is None:
+        return None
+    # The package lists may be missing or out of date.
+    return apt_get("update") or apt_get(*install)
+
+
+def dump_dom(chromium, page, scratch):
+    """The document Chromium builds from `page`, serialised."""
+    profile = tempfile.mkdtemp(prefix="profile-", dir=scratch)
+    command = [
+        chromium, "--headless", "--disable-gpu", "--no-first-run",
+        "--disable-background-networking", "--disable-component-update",
+        "--disable-sync", f"--user-data-dir={profile}",
+    ]
+    if os.geteuid() == 0:
+        command.append("--no-sandbox")
+    command += ["--dump-dom", pathlib.Path(page).resolve().as_uri()]
+    try:
+        done = subprocess.run(command, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=180)
+    except subprocess.TimeoutExpired:
+        sys.exit(f"FAIL: Chromium did not finish loading {page} in 3 minutes")
+    if done.returncode != 0 or not done.stdout.strip():
+        sys.exit(f"FAIL: Chromium could not load {page} (status "
+                 f"{done.returncode}):\n{done.stderr.decode(errors='replace')[-2000:]}")
+    return done.stdout.decode("utf-8")
+
+
+class Node:
+    """An element, a text node or a comment of a dumped document."""
+
+    def __init__(self, kind, name="", attrs=(), text=""):
+        self.kind = kind  # "element", "text" or "comment"
+        self.name = name
+        self.attrs = list(attrs)
+        self.text = text
+        self.children = []
+
+    def attr(self, name):
+        return dict(self.attrs).get(name)
+
+
+class TreeBuilder(html.parser.HTMLParser):
+    """Rebuilds the tree from Chromium's serialisation of a document."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.root = Node("element", "#document")
+        self.open = [self.root]
+
+    def handle_starttag(self, tag, attrs):
+        node = Node("element", tag, [(k, v or "") for k, v in attrs])
+        self.open[-1].children.append(node)
+        if tag not in VOID_ELEMENTS:
+            self.open.append(node)
+
+    def handle_startendtag(self, tag, attrs):
+        self.handle_starttag(tag, attrs)
+        if tag not in VOID_ELEMENTS:
+            self.open.pop()
+
+    def handle_endtag(self, tag):
+        for depth in range(len(self.open) - 1, 0, -1):
+            if self.open[depth].name == tag:
+                del self.open[depth:]
+                return
+
+    def handle_data(self, data):
+        children = self.open[-1].children
+        if children and children[-1].kind == "text":
+            children[-1].text += data
+        else:
+            children.append(Node("text", text=data))
+
+    def handle_comment(self, data):
+        self.open[-1].children.append(Node("comment", text=data))
+
+
+def parse(dom):
+    builder = TreeBuilder()
+    builder.feed(dom)
+    builder.close()
+    return builder.root
+
+
+def walk(node):
+    yield node
+    for child in node.children:
+        yield from walk(child)
+
+
+def elements(tree, name):
+    return [n for n in walk(tree) if n.kind == "element" and n.name == name]
+
+
+def without(tree, keep):
+    """A copy of `tree` without the elements for which keep() is false."""
+    copy = Node(tree.kind, tree.name, tree.attrs, tree.text)
+    for child in tree.children:
+        if child.kind != "element" or keep(child):
+            copy.children.append(without(child, keep))
+    return copy
+
+
+def unwrap(tree, name):
+    """A copy of `tree` in which every `name` element is replaced by its
+    children, adjacent text nodes joined."""
+    copy = Node(tree.kind, tree.name, tree.attrs, tree.text)
+    for child in tree.children:
+        parts = unwrap(child, name)
+        for part in (parts.children if child.kind == "element" and child.name == name
+                     else [parts]):
+            last = copy.children[-1] if copy.children else None
+            if part.kind == "text" and last is not None and last.kind == "text":
+                last.text += part.text
+            else:
+                copy.children.append(Node(part.kind, part.name, part.attrs, part.text))
+                copy.children[-1].children = part.children
+    return copy
+
+
+def render(tree, reader_text=True, depth=0, in_code=False):
+    """One line per node, for comparing documents and showing differences.
+
+    With reader_text false, the text a reader sees and the transliterated
+    attributes (input value, img alt) are left out; the text of scripts and
+    styles and the comments stay in.
+    """
+    lines = []
+    pad = "  " * depth
+    for node in tree.children:
+        if node.kind == "text":
+            if reader_text or in_code:
+                lines.append(f"{pad}#text {node.text!r}")
+            elif node.text.strip():
+                lines.append(f"{pad}#text")
+        elif node.kind == "comment":
+            lines.append(f"{pad}<!--{node.text}-->")
+        else:
+            attrs = [(k, v) for k, v in node.attrs
+                     if reader_text or (node.name, k) not in (("input", "value"),
+                                                               ("img", "alt"))]
+            lines.append(f"{pad}<{node.name} {attrs!r}>")
+            lines += render(node, reader_text, depth + 1,
+                            in_code or node.name in CODE_ELEMENTS)
+    return lines
+
+
+def shown_text(tree):
+    """The text of the body, as one string with its white space collapsed."""
+    parts = []
+
+    def collect(node):
+        for child in node.children:
+            if child.kind == "text":
+                parts.append(child.text)
+            elif child.kind == "element" and child.name not in CODE_ELEMENTS:
+                collect(child)
+
+    for body in elements(tree, "body"):
+        collect(body)
+    return " ".join("".join(parts).split())
+
+
+class Checker:
+    def __init__(self):
+        self.failures = 0
+
+    def same(self, what, actual, expected):
+        if actual == expected:
+            return
+        self.failures += 1
+        diff = difflib.unified_diff(expected, actual, "expected", "actual", lineterm="", n=2)
+        print(f"FAIL: {what}:\n" + "\n".join(list(diff)[:60]))
+
+    def true(self, what, condition):
+        if not condition:
+            self.failures += 1
+            print(f"FAIL: {what}")
+
+
+def is_charset_meta(node):
+    return not (node.name == "meta" and
+                (node.attr("charset") is not None or
+                 (node.attr("http-equiv") or "").lower() == "content-type"))
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    recodex, kirilex, examples = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
+    original = examples / "primer-cp1250.html"
+
+    chromium = find_chromium()
+    if chromium is None:
+        reason = install_chromium()
+        chromium = find_chromium()
+        if chromium is None:
+            skip(f"Chromium is not installed and cannot be installed: {reason}")
+
+    with tempfile.TemporaryDirectory() as scratch:
+        utf8 = pathlib.Path(scratch, "primer-utf8.html")
+        cyr = pathlib.Path(scratch, "primer-cyr.html")
+        for command in ([recodex, "-cp1250", "-in", str(original), "-out", str(utf8)],
+                        [kirilex, "-in", str(utf8), "-out", str(cyr)]):
+            done = subprocess.run(command, capture_output=True, text=True)
+            if done.returncode != 0:
+                sys.exit(f"FAIL: {' '.join(command)} exited with {done.returncode}:\n"
+                         f"{done.stderr}")
+        trees = {name: parse(dump_dom(chromium, page, scratch))
+                 for name, page in (("original", original), ("recodex", utf8),
+                                    ("kirilex", cyr),
+                                    ("expected", examples / "primer-cyr.html"))}
+
+    check = Checker()
+    title = re.search(rb"<title>(.*?)</title>", original.read_bytes(), re.S)[1]
+    check.true("the browser did not read the original page as windows-1250",
+               [t.children[0].text for t in elements(trees["original"], "title")]
+               == [title.decode("cp1250")])
+
+    check.same("after recodex the browser builds another document than from the "
+               "original read as windows-1250",
+               render(without(trees["recodex"], is_charset_meta)),
+               render(without(trees["original"], is_charset_meta)))
+
+    check.same("kirilex changed more than the text, input values and alt texts",
+               render(trees["kirilex"], reader_text=False),
+               render(unwrap(trees["recodex"], "lang"), reader_text=False))
+
+    check.same("the browser builds another document from the kirilex output than "
+               "from examples/primer-cyr.html",
+               render(trees["kirilex"]), render(trees["expected"]))
+
+    cyrillic = trees["kirilex"]
+    shown = shown_text(cyrillic)
+    check.true("the browser shows another title",
+               [t.children[0].text for t in elements(cyrillic, "title")]
+               == ["Општина Зеленгора – Добро дошли"])
+    check.true("the input values are not the expected Cyrillic",
+               [n.attr("value") for n in elements(cyrillic, "input")]
+               == ["Петар Петровић", "Зеленгора", "Пошаљи поруку"])
+    check.true("the image's alt text is not the expected Cyrillic",
+               [n.attr("alt") for n in elements(cyrillic, "img")]
+               == ["Грб општине Зеленгора"])
+    check.true("a link's title attribute changed",
+               "Najnovije vesti" in [n.attr("title") for n in elements(cyrillic, "a")])
+    check.true("the script changed",
+               any('alert("Hvala, poruka je poslata!");' in n.children[0].text
+                   for n in elements(cyrillic, "script")))
+    check.true("the <lang> markers are still in the document",
+               not elements(cyrillic, "lang"))
+    for text in ("Почетна » Вести » Култура",
+                 "Добро дошли у општину Зеленгора",
+                 "роман „На Дрини ћуприја“ у новом издању",
+                 "до 25ºC, ветар 5 m/s.",
+                 "mapa.pdf (5MB) или посетите www.zelengora.rs/mapa.",
+                 "Пишите нам на info@zelengora.rs",
+                 "Спорт & рекреација: https://sport.zelengora.rs/",
+                 "користите wget -r -l 1 obrasci/.",
+                 "Tourist information centre: open every day from 9am to 5pm.",
+                 "Трг ослобођења 1, 31000 Зеленгора"):
+        check.true(f"the browser does not show {text!r}", text in shown)
+
+    if check.failures:
+        print(f"{check.failures} browser check(s) failed")
+        return 1
+    print("browser: the recodex output shows the original page, the kirilex output "
+          "changes only its text, input values and alt texts")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
