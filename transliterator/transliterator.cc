@@ -4,12 +4,18 @@
 #include "transliterator/conditions.h"
 #include "transliterator/generated_tables.h"
 #include "transliterator/rule_set.h"
+#include "transliterator/word_run.h"
 
 namespace kirilex {
 
 void Transliterator::transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode) {
   lex::Scanner<Transliterator> scanner(kTables, kRules, *this, out);
   scanner.run(input, text_mode ? PLAIN_TEXT : HTML_TEXT);
+}
+
+size_t Transliterator::fast_run(int condition, const uint8_t* p, const uint8_t* end,
+                                lex::OutputWriter& out, size_t& blocked) {
+  return transliterate_word(kLetterTables[condition], p, end, out, blocked);
 }
 
 void Transliterator::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match&) {

@@ -54,7 +54,7 @@ int ScannerCore::longest_match(size_t& end) {
     if (i == held) {
       size_t moved;
       bool more = buffer_.refill(pos_, moved);
-      pos_ -= moved;
+      moved_back(moved);
       i -= moved;
       last_end -= moved;
       bytes = buffer_.bytes();

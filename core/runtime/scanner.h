@@ -83,12 +83,18 @@ class ScannerCore {
   // Length of the head r of a trailing-context rule within the match.
   size_t trailing_cut(int rule, size_t length);
 
+  // The held text moved `moved` bytes to the front.
+  void moved_back(size_t moved) {
+    pos_ -= moved;
+    fast_run_blocked_ = fast_run_blocked_ > moved ? fast_run_blocked_ - moved : 0;
+  }
+
   // True when a byte is held at pos_ (reads a block when needed).
   bool have_byte() {
     if (pos_ < buffer_.held()) return true;
     size_t moved;
     bool more = buffer_.refill(pos_, moved);
-    pos_ -= moved;
+    moved_back(moved);
     return more;
   }
 
@@ -98,7 +104,8 @@ class ScannerCore {
   const DfaTables& tables_;
   OutputWriter& out_;
   ScanBuffer buffer_;
-  size_t pos_ = 0;  // start of the current match in the buffer
+  size_t pos_ = 0;               // start of the current match in the buffer
+  size_t fast_run_blocked_ = 0;  // the program's fast_run refuses positions before this
   int condition_ = 0;
   std::vector<int> stack_;
 };
@@ -109,7 +116,12 @@ class ScannerCore {
 // uint16_t* solo, OutputWriter&)`, which converts a run of bytes that are
 // each a whole match (solo[byte] != 0) and returns how many it took, and
 // `void on_token(int rule, const Match&)`, called before each action that
-// the scanner runs (tests use it to see the tokens).
+// the scanner runs (tests use it to see the tokens), and `size_t
+// fast_run(int condition, const uint8_t* p, const uint8_t* end,
+// OutputWriter&, size_t& blocked)`, which may take a run of tokens at p that
+// it can convert without the automaton, giving the same output, and
+// otherwise returns 0 and sets `blocked` to how many bytes from p it would
+// refuse as well.
 template <class Program>
 class Scanner : public ScannerCore {
  public:
@@ -164,6 +176,7 @@ template <class Program>
 void Scanner<Program>::run(std::FILE* input, int condition) {
   buffer_.open(input);
   pos_ = 0;
+  fast_run_blocked_ = 0;
   condition_ = condition;
   for (;;) {
     if (!have_byte()) return;
@@ -200,6 +213,9 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     p.solo_run(b, b, t, out_);
   };
   constexpr bool kHasCustom = requires(Program & p, Match & m) { p.custom(0u, *this, m); };
+  constexpr bool kHasFastRun = requires(Program & p, const uint8_t* b, size_t& n) {
+    p.fast_run(0, b, b, out_, n);
+  };
   const DfaTables t = tables_;
   const uint8_t* const bytes = buffer_.bytes();
   const uint32_t* const marks = buffer_.marks();
@@ -232,6 +248,17 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       out.write(bytes + pos, end - pos);
       pos = end;
       continue;
+    }
+    if constexpr (kHasFastRun) {
+      if (pos >= fast_run_blocked_) {
+        size_t blocked;
+        size_t taken = program_.fast_run(condition_, bytes + pos, bytes + held, out, blocked);
+        if (taken > 0) {
+          pos += taken;
+          continue;
+        }
+        fast_run_blocked_ = pos + blocked;
+      }
     }
     // A match of one or two bytes that the next byte, or a known failed
     // position, already decides: the same winner as longest_match.

@@ -1,0 +1,143 @@
+// The transliterator's plain-word fast path against the automaton alone: on
+// random text made of letters, the characters that end or continue words,
+// and the forms that stay Latin, the real program (with the fast path) and
+// the generic engine over the same rules (without it) write the same bytes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/engine_harness.h"
+#include "transliterator/conditions.h"
+#include "transliterator/rule_set.h"
+#include "transliterator/transliterator.h"
+
+namespace {
+
+std::string transliterate(const std::string& input, bool text_mode) {
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::fwrite(input.data(), 1, input.size(), in);
+  std::rewind(in);
+  {
+    lex::OutputWriter writer(out);
+    kirilex::Transliterator().transliterate(in, writer, text_mode);
+    writer.flush();
+  }
+  std::string result;
+  std::rewind(out);
+  char block[4096];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, out)) > 0) result.append(block, got);
+  std::fclose(in);
+  std::fclose(out);
+  return result;
+}
+
+std::string automaton_only(const lex::testing::CompiledRules& rules, const std::string& input,
+                           bool text_mode, int block_size) {
+  kirilex::Transliterator steps;  // the Latin-block depth for the custom steps
+  auto handler = [&steps](uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {
+    steps.custom(id, scanner, match);
+  };
+  return lex::testing::scan(rules, input, block_size,
+                            text_mode ? kirilex::PLAIN_TEXT : kirilex::HTML_TEXT, handler)
+      .output;
+}
+
+// Pieces of text that start, end, continue or spoil plain words.
+const std::vector<std::string> kPieces = {"a",
+                                          "Lj",
+                                          "nj",
+                                          "NJ",
+                                          "dž",
+                                          "Dž",
+                                          "DŽ",
+                                          "ž",
+                                          "Š",
+                                          "č",
+                                          "ć",
+                                          "đ",
+                                          "N",
+                                          "j",
+                                          "l",
+                                          "d",
+                                          "e",
+                                          "x",
+                                          "q",
+                                          "W",
+                                          "y",
+                                          "3",
+                                          "-",
+                                          "+",
+                                          ".",
+                                          "_",
+                                          "@",
+                                          ":",
+                                          "&",
+                                          " ",
+                                          "\n",
+                                          "\r",
+                                          ",",
+                                          "!",
+                                          "?",
+                                          "(",
+                                          "\"",
+                                          "'",
+                                          "«",
+                                          "»",
+                                          "“",
+                                          "é",
+                                          "Ж",
+                                          "\xC4",
+                                          "\xC5",
+                                          "&nbsp;",
+                                          "English",
+                                          "english",
+                                          "<b>",
+                                          "</b>",
+                                          "<lang>",
+                                          "</lang>",
+                                          "<input value=\"",
+                                          "\">",
+                                          "www.",
+                                          "http:",
+                                          " IV ",
+                                          " BACK ",
+                                          "5MB ",
+                                          "10h ",
+                                          ".com ",
+                                          "&amp;",
+                                          "<!--",
+                                          "-->",
+                                          "<script>",
+                                          "</script>"};
+
+std::string random_text(std::mt19937& rng, size_t pieces) {
+  std::uniform_int_distribution<size_t> pick(0, kPieces.size() - 1);
+  std::uniform_int_distribution<int> word(0, 3);
+  std::string text;
+  for (size_t i = 0; i < pieces; ++i) {
+    // Mostly letters, so that plain words of every length occur.
+    text += word(rng) != 0 ? kPieces[pick(rng) % 18] : kPieces[pick(rng)];
+  }
+  return text;
+}
+
+TEST(WordRun, SameOutputAsTheAutomatonAlone) {
+  const lex::testing::CompiledRules rules(kirilex::kRuleSet);
+  std::mt19937 rng(4242);
+  for (int n = 0; n < 600; ++n) {
+    const bool text_mode = n % 3 == 0;
+    // Some inputs cross the 8192-byte reads, so words meet the end of the
+    // held bytes.
+    const std::string input = random_text(rng, n % 10 == 0 ? 4000 : 60);
+    const std::string expected = automaton_only(rules, input, text_mode, n % 2 ? 8192 : 7);
+    ASSERT_EQ(transliterate(input, text_mode), expected)
+        << (text_mode ? "text mode" : "html") << ", input: " << input;
+  }
+}
+
+}  // namespace
