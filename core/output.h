@@ -40,7 +40,7 @@ class OutputWriter {
   }
 
   // Room for at least `length` bytes at the end of the buffer (`length` at
-  // most kReserve); commit() then says how many were filled.
+  // most kCapacity); commit() then says how many were filled.
   uint8_t* reserve(size_t length) {
     if (length > kCapacity - used_) flush();
     return buffer_ + used_;
@@ -54,7 +54,7 @@ class OutputWriter {
     commit(encode_utf8(code_point, p));
   }
 
-  static size_t encode_utf8(uint32_t v, uint8_t* p) {
+  static constexpr size_t encode_utf8(uint32_t v, uint8_t* p) {
     if (v < 0x80) {
       p[0] = static_cast<uint8_t>(v);
       return 1;
@@ -85,7 +85,6 @@ class OutputWriter {
   bool flush();
 
   static constexpr size_t kCapacity = 1 << 16;
-  static constexpr size_t kReserve = 64;
 
  private:
   void write_slow(const void* data, size_t length);

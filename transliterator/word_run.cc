@@ -17,6 +17,10 @@ constexpr std::array<bool, 256> kContinuesWord = [] {
   return table;
 }();
 
+// Longer runs of letters are left to the automaton (they are not words,
+// and the output room for a word is reserved at once).
+constexpr size_t kLongestWord = 4096;
+
 }  // namespace
 
 size_t transliterate_word(const LetterTable& table, const uint8_t* p, const uint8_t* end,
@@ -26,36 +30,46 @@ size_t transliterate_word(const LetterTable& table, const uint8_t* p, const uint
   // The extent of the word.
   const uint8_t* q = p;
   bool complete = true;  // the bytes at hand hold the byte after the word
+  bool ng = false;       // "ng" occurs: the word may hold "English"
+  uint8_t previous = 0;
   while (q < end) {
     uint8_t key;
     size_t length = letter_key(q, end, key);
     if (length == 0) complete = false;
     if (key == 0 || table.letter[key] == 0) break;
+    ng |= previous == 'n' && key == 'g';
+    previous = key;
     q += length;
   }
   if (q > p) blocked = static_cast<size_t>(q - p);
   if (q == p || q == end || !complete || kContinuesWord[*q]) return 0;
+  const size_t length = static_cast<size_t>(q - p);
+  if (length > kLongestWord) return 0;
   static constexpr char kEnglish[] = "nglish";
-  if (q - p >= 6 && memmem(p, static_cast<size_t>(q - p), kEnglish, 6) != nullptr) return 0;
-  // Letters and digraphs, left to right.
+  if (ng && memmem(p, length, kEnglish, 6) != nullptr) return 0;
+  // Letters and digraphs, left to right; each takes at most two output bytes
+  // per input byte.
+  uint8_t* const start = out.reserve(2 * length + 4);
+  uint8_t* d = start;
   const uint8_t* at = p;
   while (at < q) {
     uint8_t first;
-    size_t length = letter_key(at, q, first);
-    uint32_t code_point = table.letter[first];
-    if (table.starts_digraph[first] && at + length < q) {
+    size_t taken = letter_key(at, q, first);
+    if (table.starts_digraph[first] && at + taken < q) {
       uint8_t second;
-      size_t second_length = letter_key(at + length, q, second);
+      size_t second_length = letter_key(at + taken, q, second);
       if (uint32_t pair = table.digraph(first, second); pair != 0) {
-        code_point = pair;
-        length += second_length;
+        d += lex::OutputWriter::encode_utf8(pair, d);
+        at += taken + second_length;
+        continue;
       }
     }
-    uint8_t* d = out.reserve(4);
-    out.commit(lex::OutputWriter::encode_utf8(code_point, d));
-    at += length;
+    std::memcpy(d, table.utf8[first].data(), 4);
+    d += table.utf8_length[first];
+    at += taken;
   }
-  return static_cast<size_t>(q - p);
+  out.commit(static_cast<size_t>(d - start));
+  return length;
 }
 
 }  // namespace kirilex

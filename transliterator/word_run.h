@@ -56,8 +56,10 @@ struct LetterTable {
     uint8_t first = 0, second = 0;
     uint32_t code_point = 0;
   };
-  bool enabled = false;                // the condition has letter rules
-  std::array<uint32_t, 256> letter{};  // code point by key, 0 = not a letter here
+  bool enabled = false;                            // the condition has letter rules
+  std::array<uint32_t, 256> letter{};              // code point by key, 0 = not a letter here
+  std::array<uint8_t, 256> utf8_length{};          // the letter's UTF-8 form, ready
+  std::array<std::array<uint8_t, 4>, 256> utf8{};  // to copy
   std::array<bool, 256> starts_digraph{};
   std::array<Digraph, 16> digraphs{};
   int digraph_count = 0;
@@ -115,6 +117,8 @@ constexpr std::array<LetterTable, kConditionNames.size()> build_letter_tables() 
       if (count == 1) {
         table.enabled = true;
         table.letter[keys[0]] = steps[0].arg;
+        table.utf8_length[keys[0]] = static_cast<uint8_t>(
+            lex::OutputWriter::encode_utf8(steps[0].arg, table.utf8[keys[0]].data()));
       } else {
         table.starts_digraph[keys[0]] = true;
         table.digraphs[table.digraph_count++] = {keys[0], keys[1], steps[0].arg};
