@@ -31,6 +31,11 @@
 //  - solo bytes: where the tables say that a byte alone is the whole match,
 //    no automaton runs; a run of such bytes whose rule only echoes is
 //    copied at once, and a program may convert runs of its own solo bytes;
+//  - short matches: a match of one or two bytes that the next byte, or a
+//    failed mark right after it, already decides takes three table lookups
+//    and no memo writes (fast_tokens);
+//  - program runs: a program may take whole runs of tokens it can prove
+//    the automaton would split the same way (the transliterator's words);
 //  - acceleration: in a state that stays in itself on every byte but one,
 //    memchr finds that byte.
 //
@@ -110,18 +115,20 @@ class ScannerCore {
   std::vector<int> stack_;
 };
 
-// A program supplies its rules (actions by rule number) and, for custom
-// steps, `void custom(uint32_t id, Scanner<Program>&, Match&)`. It may also
-// supply `size_t solo_run(const uint8_t* p, const uint8_t* end, const
-// uint16_t* solo, OutputWriter&)`, which converts a run of bytes that are
-// each a whole match (solo[byte] != 0) and returns how many it took, and
-// `void on_token(int rule, const Match&)`, called before each action that
-// the scanner runs (tests use it to see the tokens), and `size_t
-// fast_run(int condition, const uint8_t* p, const uint8_t* end,
-// OutputWriter&, size_t& blocked)`, which may take a run of tokens at p that
-// it can convert without the automaton, giving the same output, and
-// otherwise returns 0 and sets `blocked` to how many bytes from p it would
-// refuse as well.
+// A program supplies its rules (actions by rule number) and, as it needs
+// them, these members (each is optional; the scanner looks for them at
+// compile time):
+//  - void custom(uint32_t id, ScannerCore&, Match&): the program's own
+//    action steps;
+//  - size_t solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
+//    solo, OutputWriter&): converts a run of bytes that are each a whole
+//    match (solo[byte] != 0), returns how many it took;
+//  - size_t fast_run(int condition, const uint8_t* p, const uint8_t* end,
+//    OutputWriter&, size_t& blocked): takes a run of tokens at p that it can
+//    convert without the automaton, with the same output; otherwise returns
+//    0 and sets `blocked` to how many bytes from p it would refuse as well;
+//  - void on_token(int rule, const Match&): called before each action the
+//    scanner runs (tests use it to see the tokens).
 template <class Program>
 class Scanner : public ScannerCore {
  public:
