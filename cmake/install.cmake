@@ -43,13 +43,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The dependencies are read from the programs themselves where the Debian
-# tool for that is installed (package dpkg-dev); otherwise they are the C and
-# C++ runtime libraries the programs link.
+# tool for that is installed (package dpkg-dev); otherwise it is the C
+# library (the programs carry the C++ library in themselves).
 find_program(FILTERS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(FILTERS_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
 endif()
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")

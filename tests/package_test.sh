@@ -39,7 +39,9 @@ fail() {
 [[ $(dpkg-deb -f "$deb" Package) == serbian-filters ]] || fail "package name is not serbian-filters"
 [[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "package has no maintainer"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6; do
+# The programs carry the C++ library in themselves: the C library is all
+# they need from the system.
+for library in libc6; do
   pattern="(^|, )${library//+/\\+}( |,|$)"
   [[ $depends =~ $pattern ]] || fail "Depends '$depends' lacks $library"
 done
