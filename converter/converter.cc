@@ -63,6 +63,18 @@ Converter::Converter(const CodePageTable& table, bool raw_bytes)
       entry[0] = static_cast<uint8_t>(lex::OutputWriter::encode_utf8(table_[b], &entry[1]));
     }
   }
+  // Read off the automaton: after which second bytes the first byte alone
+  // is the byte rule's match (two table lookups per pair, for the few bytes
+  // that are not solo).
+  const uint32_t entry = kTables.entry[INITIAL];
+  for (int b = 0; b < 256; ++b) {
+    if (kTables.solo[(INITIAL << 8) + b] != 0) continue;
+    const uint32_t first = kTables.next[entry + kTables.byte_class[b]];
+    const int rule = kTables.info[first >> kTables.shift] & lex::kAcceptRule;
+    const lex::Step& step = kRules[rule - 1].action.steps[0];
+    if (step.op != lex::Op::kCustom || step.arg != kMapByte) continue;
+    for (int c = 0; c < 256; ++c) alone_[b][c] = kTables.next[first + kTables.byte_class[c]] == 0;
+  }
 }
 
 void Converter::convert(std::FILE* input, lex::OutputWriter& out) {
@@ -110,7 +122,15 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
       out.commit(entry[0]);
       ++p;
     }
-    if (p < end && (solo[*p] & lex::kSoloRule) == 0) break;
+    // '<' or '&' that nothing longer can start with here.
+    if (p < end && (solo[*p] & lex::kSoloRule) == 0) {
+      if (end - p < 2 || !alone_[p[0]][p[1]]) break;
+      const auto& entry = utf8_[*p];
+      uint8_t* d = out.reserve(4);
+      std::memcpy(d, &entry[1], 3);
+      out.commit(entry[0]);
+      ++p;
+    }
   }
   return static_cast<size_t>(p - start);
 }

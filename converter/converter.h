@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstdio>
 
@@ -35,6 +36,10 @@ class Converter {
   bool raw_bytes_;
   // The output bytes of every input byte, ready to copy: length, then bytes.
   std::array<std::array<uint8_t, 4>, 256> utf8_;
+  // alone_[b][c]: a byte b that may start a longer match ('<', '&') is a
+  // match of its own, for the byte rule, when c follows it (the automaton
+  // is dead after b c).
+  std::array<std::bitset<256>, 256> alone_;
 };
 
 }  // namespace recodex
