@@ -82,7 +82,7 @@ void Converter::convert(std::FILE* input, lex::OutputWriter& out) {
   scanner.run(input, INITIAL);
 }
 
-void Converter::custom(uint32_t id, lex::Scanner<Converter>& scanner, lex::Match& match) {
+void Converter::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {
   lex::OutputWriter& out = scanner.out();
   switch (id) {
     case kDecimalReference:

@@ -22,7 +22,7 @@ class Converter {
   void convert(std::FILE* input, lex::OutputWriter& out);
 
   // Action steps of rules 5, 6 and 8.
-  void custom(uint32_t id, lex::Scanner<Converter>& scanner, lex::Match& match);
+  void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);
 
   // Converts a run of bytes that are each a whole match (rules 8 and 9).
   size_t solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,

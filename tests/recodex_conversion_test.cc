@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "converter/code_pages.h"
 #include "converter/converter.h"
+#include "converter/rules.h"
+#include "tests/engine_harness.h"
 
 namespace {
 
@@ -144,6 +148,36 @@ TEST(ConversionRuns, FastPathMatchesByteByByte) {
                         lex::OutputWriter::encode_utf8((*e.table)[b], bytes));
     }
     EXPECT_EQ(convert(option, all + all), expected) << option;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The converter's fast paths (byte runs, '<' and '&' that start nothing)
+// against the automaton alone, with the converter's own steps, on random
+// text full of the bytes that start or spoil references and meta tags.
+TEST(ConversionRuns, SameOutputAsTheAutomatonAlone) {
+  const lex::testing::CompiledRules rules(recodex::kRuleSet);
+  const std::vector<std::string> pieces = {
+      "<",  "&",   "#",      "x",   "m",  "M",    "eta",  " charset=", ">",
+      ";",  "1",   "9",      "a",   "\n", "\x8A", "\xE9", "\x00",      "ordm;",
+      "&#", "&#x", "<meta ", "38;", " ",  "\xFF", "<<",   "&&"};
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
+  for (int n = 0; n < 300; ++n) {
+    std::string input;
+    for (int i = 0, count = n % 20 == 0 ? 5000 : 40; i < count; ++i) input += pieces[pick(rng)];
+    for (const char* option : {"-cp1250", "-utf8"}) {
+      const recodex::Encoding& e = encoding(option);
+      recodex::Converter steps(*e.table, e.raw_bytes);
+      auto handler = [&steps](uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {
+        steps.custom(id, scanner, match);
+      };
+      const std::string expected = lex::testing::scan(rules, input, 7, 0, handler).output;
+      ASSERT_EQ(convert(option, input), expected) << option << " on " << input;
+    }
   }
 }
 

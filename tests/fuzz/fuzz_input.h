@@ -1,0 +1,115 @@
+// What the fuzz targets share: how the first bytes of a fuzz input choose the
+// run (program mode, read block size, a long stretch), running a program's
+// scan over an in-memory stream, and reporting a difference before abort.
+//
+// Input layout: byte 0 the program mode, byte 1 the read block size, byte 2
+// and 3 a stretch (a run of one byte long enough to outgrow the initial
+// input buffer, inserted at a chosen place), then the text to scan.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/output.h"
+
+namespace fuzzing {
+
+// The reference matcher walks every rule's syntax tree from every token
+// start: fast enough on short texts, but quadratic where a pattern can run
+// on (a long unclosed tag). Longer texts are checked without it: the real
+// program, as it runs, stands in for the reference.
+inline constexpr size_t kReferenceLimit = 300;
+
+struct FuzzCase {
+  uint8_t mode = 0;
+  int block_size = 8192;
+  bool stretched = false;
+  std::string text;
+  bool with_reference() const { return !stretched && text.size() <= kReferenceLimit; }
+};
+
+// The block sizes tried: every size from 1 to 64, and a few larger ones
+// around the sizes of the buffer and of a full read.
+inline int block_size_of(uint8_t b) {
+  static constexpr int kLarge[] = {97, 1000, 4095, 4096, 8191, 8192};
+  return b < 0xC0 ? 1 + b % 64 : kLarge[b % 6];
+}
+
+// False when the input is too short to hold the header.
+inline bool parse_case(const uint8_t* data, size_t size, FuzzCase& c) {
+  if (size < 4) return false;
+  c.mode = data[0];
+  c.block_size = block_size_of(data[1]);
+  c.text.assign(reinterpret_cast<const char*>(data + 4), size - 4);
+  // Byte 2 from 0xF0 on: insert 16384 + (byte2 - 0xF0) * 129 copies of the
+  // byte at place byte3 (modulo the length) right after it, so that a match
+  // that starts before it has to look past the first buffer's end.
+  if (data[2] >= 0xF0 && !c.text.empty()) {
+    const size_t at = data[3] % c.text.size();
+    const size_t count = 16384 + static_cast<size_t>(data[2] - 0xF0) * 129;
+    c.text.insert(at + 1, count, c.text[at]);
+    c.stretched = true;
+  }
+  return true;
+}
+
+// Runs `scan(FILE*, OutputWriter&)` over `input` and returns what it wrote.
+template <class Scan>
+std::string run_scan(const std::string& input, Scan&& scan) {
+  std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+  char* buffer = nullptr;
+  size_t length = 0;
+  std::FILE* out = open_memstream(&buffer, &length);
+  if (in == nullptr || out == nullptr) std::abort();
+  {
+    lex::OutputWriter writer(out);
+    scan(in, writer);
+    writer.flush();
+  }
+  std::fclose(in);
+  std::fclose(out);
+  std::string result(buffer, length);
+  std::free(buffer);
+  return result;
+}
+
+// The text with bytes outside printable ASCII as \xHH, cut after `limit`.
+inline std::string shown(std::string_view text, size_t limit = 400) {
+  std::string s;
+  for (size_t i = 0; i < text.size() && i < limit; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      s += static_cast<char>(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      s += hex;
+    }
+  }
+  if (text.size() > limit) s += "... (" + std::to_string(text.size()) + " bytes)";
+  return s;
+}
+
+// Stops the run (so the fuzzer keeps the input) when `expected` and `actual`
+// differ, showing both from a little before the first difference.
+inline void check_same(const char* what, const FuzzCase& c, const std::string& expected,
+                       const std::string& actual) {
+  if (expected == actual) return;
+  size_t first = 0;
+  while (first < expected.size() && first < actual.size() && expected[first] == actual[first])
+    ++first;
+  const size_t from = first > 40 ? first - 40 : 0;
+  std::fprintf(stderr,
+               "MISMATCH: %s\nmode %u, block size %d, %zu input bytes: \"%s\"\n"
+               "first difference at output byte %zu\nexpected (from %zu): \"%s\"\n"
+               "actual   (from %zu): \"%s\"\n",
+               what, c.mode, c.block_size, c.text.size(), shown(c.text).c_str(), first, from,
+               shown(std::string_view(expected).substr(from)).c_str(), from,
+               shown(std::string_view(actual).substr(from)).c_str());
+  std::abort();
+}
+
+}  // namespace fuzzing

@@ -1,0 +1,111 @@
+// Fuzz target for the transliterator. Byte 0 chooses the mode (odd: text
+// mode, from PLAIN_TEXT; even: a page, from HTML_TEXT), byte 1 the read
+// block size (see fuzz_input.h). For each input:
+//  - the real Transliterator (its tables, word path and other fast paths)
+//    runs it, as the program does (8192-byte reads) and with the chosen
+//    block size;
+//  - the engine harness runs the transliterator's rule set, compiled in this
+//    process, with the chosen block size, on the Latin-block steps written
+//    out again below;
+//  - the reference matcher runs it with the same steps (short texts only,
+//    see fuzz_input.h);
+// and all outputs, and the harness and reference tokens, must agree.
+#include <cstdint>
+#include <string>
+
+#include "tests/engine_harness.h"
+#include "tests/fuzz/fuzz_input.h"
+#include "tests/reference_matcher.h"
+#include "transliterator/conditions.h"
+#include "transliterator/generated_tables.h"
+#include "transliterator/rule_set.h"
+#include "transliterator/transliterator.h"
+
+namespace {
+
+using lex::testing::CompiledRules;
+using lex::testing::ReferenceMatcher;
+
+// The Latin-block steps on a depth counter: open counts one and enters the
+// Latin block, nest counts one, close counts one down and leaves the block
+// when the count is back to zero. `push` and `pop` change the condition.
+template <class Push, class Pop>
+void latin_step(uint32_t id, int64_t& depth, Push push, Pop pop) {
+  switch (id) {
+    case kirilex::kOpenLatinBlock:
+      ++depth;
+      push();
+      return;
+    case kirilex::kNestLatinBlock:
+      ++depth;
+      return;
+    case kirilex::kCloseLatinBlock:
+      if (--depth == 0) pop();
+      return;
+  }
+  std::fprintf(stderr, "unknown transliterator step %u\n", id);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const CompiledRules compiled(kirilex::kRuleSet);
+  static const ReferenceMatcher reference(kirilex::kRuleSet);
+
+  fuzzing::FuzzCase c;
+  if (!fuzzing::parse_case(data, size, c)) return 0;
+  const bool text_mode = (c.mode & 1) != 0;
+  const int start = text_mode ? kirilex::PLAIN_TEXT : kirilex::HTML_TEXT;
+
+  // The real transliterator: as the program runs it (8192-byte reads) when
+  // `block_size` is 0, else with its own tables read in blocks of that size.
+  const auto real_run = [&](int block_size) {
+    return fuzzing::run_scan(c.text, [&](std::FILE* in, lex::OutputWriter& out) {
+      kirilex::Transliterator transliterator;
+      if (block_size == 0) {
+        transliterator.transliterate(in, out, text_mode);
+        return;
+      }
+      lex::Scanner<kirilex::Transliterator> scanner(kirilex::kTables, kirilex::kRules,
+                                                    transliterator, out);
+      scanner.set_block_size(block_size);
+      scanner.run(in, start);
+    });
+  };
+  // The engine harness, with a fresh counter as every run of the program.
+  int64_t engine_depth = 0;
+  const auto cut =
+      lex::testing::scan(compiled, c.text, c.block_size, start,
+                         [&](uint32_t id, lex::ScannerCore& scanner, lex::Match&) {
+                           latin_step(
+                               id, engine_depth, [&] { scanner.push_state(kirilex::LATIN_BLOCK); },
+                               [&] { scanner.pop_state(); });
+                         });
+
+  // The expected output: the reference's for short texts, else the real
+  // transliterator's as the program runs it.
+  const std::string real = real_run(0);
+  if (c.with_reference()) {
+    int64_t depth = 0;
+    const auto expected =
+        reference.scan(c.text, start, [&](uint32_t id, lex::testing::ReferenceState& state) {
+          latin_step(
+              id, depth, [&] { state.push_state(kirilex::LATIN_BLOCK); },
+              [&] { state.pop_state(); });
+        });
+    if (!expected.error.empty()) {
+      std::fprintf(stderr, "reference scan stopped: %s\n", expected.error.c_str());
+      std::abort();
+    }
+    fuzzing::check_same("tokens: reference vs engine at the chosen block size", c,
+                        lex::testing::describe(expected.tokens),
+                        lex::testing::describe(cut.tokens));
+    fuzzing::check_same("output: reference vs the real transliterator", c, expected.output, real);
+  }
+  fuzzing::check_same("output: real transliterator vs engine at the chosen block size", c, real,
+                      cut.output);
+  fuzzing::check_same("output: real transliterator at 8192 vs at the chosen block size", c, real,
+                      real_run(c.block_size));
+  return 0;
+}
