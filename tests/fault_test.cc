@@ -1,12 +1,17 @@
 // Both programs run as programs on hostile input and under awkward delivery:
 // input that arrives through a pipe in small irregular pieces, invalid and
-// truncated UTF-8, NUL bytes, contexts still open when the input ends, and
-// one tag of 100 MB. Every run must finish with status 0, the usual messages
-// and every byte accounted for.
+// truncated UTF-8, NUL bytes, contexts still open when the input ends, one
+// tag of 100 MB, a read that fails in mid-stream and a match that outgrows
+// the memory allowed. Every run must end with the right status and
+// messages, and a run that succeeds with every byte accounted for.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,34 +52,63 @@ std::string first_difference(const std::string& expected, const std::string& act
          actual.substr(at, 40) + "\"";
 }
 
-// Runs `path args` with standard input from a pipe that this process fills
-// with `input` in pieces of mostly 1 to 7 bytes, now and then a large one,
-// sleeping up to 1.5 ms before about every fourth piece: the program's reads
-// return whatever has arrived, never whole blocks.
-RunResult run_with_trickled_input(const std::string& path, const std::vector<std::string>& args,
-                                  const std::string& input, uint32_t seed) {
-  const std::string dir = testing_support::make_temp_dir();
-  const std::string out_path = dir + "/stdout", err_path = dir + "/stderr";
-  int pipe_ends[2];
-  if (pipe(pipe_ends) != 0) std::abort();
-  const pid_t child = fork();
-  if (child == 0) {
+// A program started as a child process with `input_fd` as its standard
+// input (any other descriptor of this process is close-on-exec) and its
+// standard output and error going to files; `address_space` bytes at most,
+// when not 0.
+struct Child {
+  pid_t pid = -1;
+  std::string dir;
+};
+
+Child start(const std::string& path, const std::vector<std::string>& args, int input_fd,
+            rlim_t address_space = 0) {
+  Child child;
+  child.dir = testing_support::make_temp_dir();
+  const std::string out_path = child.dir + "/stdout", err_path = child.dir + "/stderr";
+  child.pid = fork();
+  if (child.pid == 0) {
     int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0) _exit(126);
-    dup2(pipe_ends[0], 0);
+    dup2(input_fd, 0);
     dup2(out, 1);
     dup2(err, 2);
-    close(pipe_ends[0]);
-    close(pipe_ends[1]);
-    close(out);
-    close(err);
+    if (address_space != 0) {
+      const rlimit limit{address_space, address_space};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     execv(path.c_str(), argv.data());
     _exit(127);
   }
+  return child;
+}
+
+RunResult finish(const Child& child) {
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  RunResult result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = read_file(child.dir + "/stdout");
+  result.err = read_file(child.dir + "/stderr");
+  std::remove((child.dir + "/stdout").c_str());
+  std::remove((child.dir + "/stderr").c_str());
+  rmdir(child.dir.c_str());
+  return result;
+}
+
+// Runs `path args` with standard input from a pipe that this process fills
+// with `input` in pieces of mostly 1 to 7 bytes, now and then a large one,
+// sleeping up to 1.5 ms before about every fourth piece: the program's reads
+// return whatever has arrived, never whole blocks.
+RunResult run_with_trickled_input(const std::string& path, const std::vector<std::string>& args,
+                                  const std::string& input, uint32_t seed) {
+  int pipe_ends[2];
+  if (pipe2(pipe_ends, O_CLOEXEC) != 0) std::abort();
+  const Child child = start(path, args, pipe_ends[0]);
   close(pipe_ends[0]);
   // A program that stops reading early must not kill the test with SIGPIPE.
   signal(SIGPIPE, SIG_IGN);
@@ -90,16 +124,37 @@ RunResult run_with_trickled_input(const std::string& path, const std::vector<std
     at += static_cast<size_t>(wrote);
   }
   close(pipe_ends[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  RunResult result;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = read_file(out_path);
-  result.err = read_file(err_path);
-  std::remove(out_path.c_str());
-  std::remove(err_path.c_str());
-  rmdir(dir.c_str());
-  return result;
+  return finish(child);
+}
+
+// Runs `path args` with standard input from a loopback TCP connection that
+// delivers `input` and is then reset: the program's next read fails.
+RunResult run_with_failing_input(const std::string& path, const std::vector<std::string>& args,
+                                 const std::string& input) {
+  const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (server < 0 || bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(server, 1) != 0 ||
+      getsockname(server, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    std::abort();
+  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (client < 0 || connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    std::abort();
+  const int connection = accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
+  if (connection < 0) std::abort();
+  close(server);
+  // The bytes sent before the reset stay readable; the read after them
+  // fails with ECONNRESET.
+  if (write(client, input.data(), input.size()) != static_cast<ssize_t>(input.size())) std::abort();
+  const linger reset{1, 0};
+  setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  close(client);
+  const Child child = start(path, args, connection);
+  close(connection);
+  return finish(child);
 }
 
 std::string times(const std::string& piece, size_t count) {
@@ -119,12 +174,7 @@ std::string converter_page() {
     page += "<p>\x8a\x9e\xe8\xe6\xf0 &#" + std::to_string(i * 37) + "; &#x" +
             std::to_string(i % 10) + "f; &ordm; &#38;&#60;&#62; &amp; &#12</p>\r\n";
   }
-  page += "<meta name=\"x\" content=\"" +
-          times(
-              "\x8a"
-              "abc ",
-              5000) +
-          "\" charset=utf-8>";
+  page += "<meta name=\"x\" content=\"" + times("abc \x8a", 5000) + "\" charset=utf-8>";
   page += times("<", 9000) + "&#" + times("\x9a\n", 9000) + "&#x4";
   return page;
 }
@@ -277,6 +327,83 @@ TEST(BadInput, EveryByteIsAccountedFor) {
     EXPECT_EQ(result.err, messages(name_of(c.program), "standard input"));
     EXPECT_EQ(result.out, c.output);
   }
+}
+
+// A read that fails after some input, and a match that outgrows the memory
+// the program may have: status 2 and the message, after the usual lines.
+const std::string kPrefix = "abc\x8a ja nj\n";
+
+std::string fatal_messages(const std::string& program, const std::string& from,
+                           const char* message) {
+  return "For help type '" + program + " -help'.\nProcessing data from " + from +
+         " to standard output...\n" + message + "\n";
+}
+
+// The sanitizers reserve terabytes of shadow memory at start, which no
+// address-space limit leaves room for.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Runs `path args` on a file of kPrefix and one unclosed tag of 24 MB, with
+// 64 MB of address space: the input buffer cannot grow to hold the tag.
+RunResult run_out_of_memory(const std::string& path, const std::vector<std::string>& args,
+                            const std::string& tag_start, std::string& input_path) {
+  const std::string dir = testing_support::make_temp_dir();
+  input_path = dir + "/page.html";
+  write_file(input_path, kPrefix + tag_start + std::string(24u << 20, 'x'));
+  std::vector<std::string> all = args;
+  all.insert(all.end(), {"-in", input_path});
+  const int no_input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const RunResult result = finish(start(path, all, no_input, 64u << 20));
+  close(no_input);
+  std::remove(input_path.c_str());
+  rmdir(dir.c_str());
+  return result;
+}
+
+TEST(FatalErrors, AReadErrorAfterSomeInput) {
+  auto result = run_with_failing_input(kRecodex, {"-cp1250"}, kPrefix);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            fatal_messages("recodex", "standard input", "input in flex scanner failed"));
+  result = run_with_failing_input(kKirilex, {"-nosig"}, kPrefix);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            fatal_messages("kirilex", "standard input", "input in flex scanner failed"));
+}
+
+TEST(FatalErrors, NoMemoryForOneLongMatch) {
+  if (kSanitized) GTEST_SKIP() << "sanitized programs cannot run under an address-space limit";
+  std::string input_path;
+  auto result = run_out_of_memory(kRecodex, {"-cp1250"}, "<meta ", input_path);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            fatal_messages("recodex", input_path, "fatal error - scanner input buffer overflow"));
+  result = run_out_of_memory(kKirilex, {"-nosig"}, "<img src=\"", input_path);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err,
+            fatal_messages("kirilex", input_path, "fatal error - scanner input buffer overflow"));
+}
+
+// The input buffer's fatal errors (a failed read, no memory to grow) end
+// the process after the output of the text before the error is written.
+TEST(FatalErrors, OutputBeforeTheErrorIsKept) {
+  const std::string recodex_prefix = "abc\xc5\xa0 ja nj\n";  // kPrefix in code page 1250
+  // The final newline may begin a longer match for kirilex (a separator
+  // before a numeral, say): its match was still open when the read failed.
+  const std::string kirilex_prefix = "\xd0\xb0\xd0\xb1\xd1\x86\x8a \xd1\x98\xd0\xb0 \xd1\x9a";
+  EXPECT_EQ(run_with_failing_input(kRecodex, {"-cp1250"}, kPrefix).out, recodex_prefix);
+  EXPECT_EQ(run_with_failing_input(kKirilex, {"-nosig"}, kPrefix).out, kirilex_prefix);
+  if (kSanitized) return;
+  std::string input_path;
+  EXPECT_EQ(run_out_of_memory(kRecodex, {"-cp1250"}, "<meta ", input_path).out, recodex_prefix);
+  EXPECT_EQ(run_out_of_memory(kKirilex, {"-nosig"}, "<img src=\"", input_path).out,
+            kirilex_prefix + "\n");
 }
 
 // One match of 100 MB: the input buffer grows to hold it, the scan stays

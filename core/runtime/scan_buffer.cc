@@ -14,8 +14,14 @@ ScanBuffer::~ScanBuffer() {
   std::free(marks_);
 }
 
-void ScanBuffer::open(std::FILE* stream) {
+void ScanBuffer::fail(const char* message) {
+  if (output_ != nullptr) output_->flush();
+  fatal_error(message);
+}
+
+void ScanBuffer::open(std::FILE* stream, OutputWriter* output) {
   stream_ = stream;
+  output_ = output;
   // The scanner asks for blocks of at most 8192 bytes; a larger stream
   // buffer below it lets the system deliver them in fewer reads.
   std::setvbuf(stream_, nullptr, _IOFBF, kStreamBuffer);
@@ -23,7 +29,7 @@ void ScanBuffer::open(std::FILE* stream) {
     capacity_ = kInitialCapacity;
     storage_ = static_cast<uint8_t*>(std::calloc(capacity_ + 2, 1));
     marks_ = static_cast<uint32_t*>(std::calloc(capacity_ + 2, sizeof(uint32_t)));
-    if (storage_ == nullptr || marks_ == nullptr) fatal_error(kNoBufferMemory);
+    if (storage_ == nullptr || marks_ == nullptr) fail(kNoBufferMemory);
   }
   held_ = 0;
   clean_ = 0;
@@ -33,7 +39,7 @@ void ScanBuffer::open(std::FILE* stream) {
 void ScanBuffer::grow() {
   constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
   int32_t capacity = capacity_;
-  if (capacity == kLargest) fatal_error(kBufferOverflow);
+  if (capacity == kLargest) fail(kBufferOverflow);
   if (capacity > (kLargest - 2) / 2) {
     int64_t larger = static_cast<int64_t>(capacity) + capacity / 8;
     capacity = static_cast<int32_t>(larger > kLargest - 2 ? kLargest - 2 : larger);
@@ -41,11 +47,11 @@ void ScanBuffer::grow() {
     capacity *= 2;
   }
   auto* storage = static_cast<uint8_t*>(std::realloc(storage_, static_cast<size_t>(capacity) + 2));
-  if (storage == nullptr) fatal_error(kBufferOverflow);
+  if (storage == nullptr) fail(kBufferOverflow);
   storage_ = storage;
   auto* marks = static_cast<uint32_t*>(
       std::realloc(marks_, (static_cast<size_t>(capacity) + 2) * sizeof(uint32_t)));
-  if (marks == nullptr) fatal_error(kBufferOverflow);
+  if (marks == nullptr) fail(kBufferOverflow);
   marks_ = marks;
   capacity_ = capacity;
 }
@@ -70,7 +76,7 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
   size_t want = room < block_size_ ? static_cast<size_t>(room) : static_cast<size_t>(block_size_);
   size_t got = std::fread(storage_ + held_, 1, want, stream_);
   if (got == 0) {
-    if (std::ferror(stream_)) fatal_error(kReadFailed);
+    if (std::ferror(stream_)) fail(kReadFailed);
     status_ = Status::kEndOfInput;
     return false;
   }

@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/output.h"
+
 namespace lex {
 
 class ScanBuffer {
@@ -34,7 +36,9 @@ class ScanBuffer {
   ~ScanBuffer();
 
   // Allocates the storage (fatal error when it cannot) and sets the stream.
-  void open(std::FILE* stream);
+  // `output` is flushed before any fatal error of the buffer, so that what
+  // was written before the error reaches the output.
+  void open(std::FILE* stream, OutputWriter* output);
 
   // Moves the pending text that starts at `keep_from` to the front (setting
   // `moved` to how far back it moved) and reads one block after it, growing
@@ -72,8 +76,10 @@ class ScanBuffer {
 
  private:
   void grow();
+  [[noreturn]] void fail(const char* message);
 
   std::FILE* stream_ = nullptr;
+  OutputWriter* output_ = nullptr;
   uint8_t* storage_ = nullptr;  // capacity + 2 bytes
   uint32_t* marks_ = nullptr;   // capacity + 2 states
   int32_t capacity_ = 0;

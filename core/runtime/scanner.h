@@ -181,7 +181,7 @@ class Scanner : public ScannerCore {
 
 template <class Program>
 void Scanner<Program>::run(std::FILE* input, int condition) {
-  buffer_.open(input);
+  buffer_.open(input, &out_);
   pos_ = 0;
   fast_run_blocked_ = 0;
   condition_ = condition;
