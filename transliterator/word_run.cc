@@ -27,47 +27,47 @@ size_t transliterate_word(const LetterTable& table, const uint8_t* p, const uint
                           lex::OutputWriter& out, size_t& blocked) {
   blocked = 1;
   if (!table.enabled) return 0;
-  // The extent of the word.
+  // One pass: the letters are written into reserved room as they are read,
+  // and committed only when the word turns out to qualify. Each letter
+  // takes at most two output bytes per input byte.
+  uint8_t* const start = out.reserve(2 * kLongestWord + 8);
+  uint8_t* d = start;
   const uint8_t* q = p;
-  bool complete = true;  // the bytes at hand hold the byte after the word
-  bool ng = false;       // "ng" occurs: the word may hold "English"
+  const uint8_t* const limit =
+      end - p > static_cast<ptrdiff_t>(kLongestWord) ? p + kLongestWord : end;
+  bool ng = false;  // "ng" occurs: the word may hold "English"
   uint8_t previous = 0;
-  while (q < end) {
+  while (q < limit) {
     uint8_t key;
-    size_t length = letter_key(q, end, key);
-    if (length == 0) complete = false;
-    if (key == 0 || table.letter[key] == 0) break;
+    const size_t length = letter_key(q, end, key);
+    if (length == 0) break;  // the bytes at hand end inside a letter
+    if (table.letter[key] == 0) break;
+    if (table.starts_digraph[key] && q + length < end) {
+      uint8_t second;
+      const size_t second_length = letter_key(q + length, end, second);
+      if (second_length != 0 && table.ends_digraph[second]) {
+        if (const uint32_t pair = table.digraph(key, second); pair != 0) {
+          d += lex::OutputWriter::encode_utf8(pair, d);
+          q += length + second_length;
+          previous = second;
+          continue;
+        }
+      }
+    }
     ng |= previous == 'n' && key == 'g';
     previous = key;
+    std::memcpy(d, table.utf8[key].data(), 4);
+    d += table.utf8_length[key];
     q += length;
   }
   if (q > p) blocked = static_cast<size_t>(q - p);
-  if (q == p || q == end || !complete || kContinuesWord[*q]) return 0;
+  // The byte after the word must be at hand and end every longer match.
+  if (q == p || q >= limit || kContinuesWord[*q]) return 0;
+  uint8_t key;
+  if (letter_key(q, end, key) == 0) return 0;  // a letter cut by the end of the bytes at hand
   const size_t length = static_cast<size_t>(q - p);
-  if (length > kLongestWord) return 0;
   static constexpr char kEnglish[] = "nglish";
   if (ng && memmem(p, length, kEnglish, 6) != nullptr) return 0;
-  // Letters and digraphs, left to right; each takes at most two output bytes
-  // per input byte.
-  uint8_t* const start = out.reserve(2 * length + 4);
-  uint8_t* d = start;
-  const uint8_t* at = p;
-  while (at < q) {
-    uint8_t first;
-    size_t taken = letter_key(at, q, first);
-    if (table.starts_digraph[first] && at + taken < q) {
-      uint8_t second;
-      size_t second_length = letter_key(at + taken, q, second);
-      if (uint32_t pair = table.digraph(first, second); pair != 0) {
-        d += lex::OutputWriter::encode_utf8(pair, d);
-        at += taken + second_length;
-        continue;
-      }
-    }
-    std::memcpy(d, table.utf8[first].data(), 4);
-    d += table.utf8_length[first];
-    at += taken;
-  }
   out.commit(static_cast<size_t>(d - start));
   return length;
 }

@@ -61,6 +61,7 @@ struct LetterTable {
   std::array<uint8_t, 256> utf8_length{};          // the letter's UTF-8 form, ready
   std::array<std::array<uint8_t, 4>, 256> utf8{};  // to copy
   std::array<bool, 256> starts_digraph{};
+  std::array<bool, 256> ends_digraph{};
   std::array<Digraph, 16> digraphs{};
   int digraph_count = 0;
 
@@ -121,6 +122,7 @@ constexpr std::array<LetterTable, kConditionNames.size()> build_letter_tables() 
             lex::OutputWriter::encode_utf8(steps[0].arg, table.utf8[keys[0]].data()));
       } else {
         table.starts_digraph[keys[0]] = true;
+        table.ends_digraph[keys[1]] = true;
         table.digraphs[table.digraph_count++] = {keys[0], keys[1], steps[0].arg};
       }
     }
