@@ -5,23 +5,25 @@
 # recodex and kirilex in the suite is checked too. Any sanitizer report ends
 # the process that made it with a failure, and so fails its test.
 #
-#   bash tests/sanitize.sh            # g++ (CXX=clang++ for clang)
-#   JOBS=4 bash tests/sanitize.sh     # parallel build and test jobs
+#   bash tests/sanitize.sh                                # g++, in build-asan/
+#   CXX=clang++ BUILD_DIR=build-asan-clang bash tests/sanitize.sh
+#   JOBS=4 bash tests/sanitize.sh                         # parallel jobs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs="${JOBS:-$(nproc)}"
+dir="${BUILD_DIR:-build-asan}"
 flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
-cmake -S . -B build-asan \
+cmake -S . -B "$dir" \
   -DCMAKE_CXX_COMPILER="${CXX:-g++}" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-cmake --build build-asan -j "$jobs"
+cmake --build "$dir" -j "$jobs"
 
 # abort_on_error: a report ends the process with a signal that the tests
 # see; detect_leaks: memory still held at exit by the scan is reported.
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+ctest --test-dir "$dir" --output-on-failure -j "$jobs"
