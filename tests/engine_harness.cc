@@ -40,24 +40,32 @@ std::string read_all(std::FILE* file) {
 CompiledRules::CompiledRules(const RuleSet& rules)
     : rules_(rules), data_(build_table_data(compile_rule_set(rules))), tables_(data_.view()) {}
 
-ScanResult scan(const CompiledRules& compiled, const std::string& input, int block_size,
-                int condition, const CustomHandler& custom) {
-  ScanResult result;
+std::string filter_string(const std::string& input,
+                          const std::function<void(std::FILE* in, OutputWriter& out)>& filter) {
   std::FILE* in = std::tmpfile();
   std::FILE* out = std::tmpfile();
   std::fwrite(input.data(), 1, input.size(), in);
   std::rewind(in);
   {
     OutputWriter writer(out);
+    filter(in, writer);
+    writer.flush();
+  }
+  std::string result = read_all(out);
+  std::fclose(in);
+  std::fclose(out);
+  return result;
+}
+
+ScanResult scan(const CompiledRules& compiled, const std::string& input, int block_size,
+                int condition, const CustomHandler& custom) {
+  ScanResult result;
+  result.output = filter_string(input, [&](std::FILE* in, OutputWriter& writer) {
     RecordingProgram program{&result.tokens, &custom};
     Scanner<RecordingProgram> scanner(compiled.tables(), compiled.rules().rules, program, writer);
     scanner.set_block_size(block_size);
     scanner.run(in, condition);
-    writer.flush();
-  }
-  result.output = read_all(out);
-  std::fclose(in);
-  std::fclose(out);
+  });
   return result;
 }
 

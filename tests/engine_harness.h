@@ -3,6 +3,7 @@
 // string, recording every token.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ class CompiledRules {
   TableData data_;
   DfaTables tables_;
 };
+
+// Runs `filter` from a temporary file that holds `input` into an
+// OutputWriter on another, and returns what it wrote: a program's scan, in
+// process, on a string.
+std::string filter_string(const std::string& input,
+                          const std::function<void(std::FILE* in, OutputWriter& out)>& filter);
 
 // Carries out a custom step; by default custom steps write "{id}".
 using CustomHandler = std::function<void(uint32_t id, ScannerCore& scanner, Match& match)>;

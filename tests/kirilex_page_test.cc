@@ -4,6 +4,8 @@
 // expected page under tests/data was written by hand from the rules.
 #include <gtest/gtest.h>
 
+#include "tests/engine_harness.h"
+
 #include <cstdio>
 #include <string>
 
@@ -18,23 +20,9 @@ using testing_support::read_file;
 const std::string kDataDir = TEST_DATA_DIR;
 
 std::string transliterate_page(const std::string& input) {
-  std::FILE* in = std::tmpfile();
-  std::FILE* out = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
-  std::rewind(in);
-  {
-    lex::OutputWriter writer(out);
-    kirilex::Transliterator().transliterate(in, writer, false);
-    writer.flush();
-  }
-  std::rewind(out);
-  std::string result;
-  char block[4096];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, out)) > 0) result.append(block, got);
-  std::fclose(in);
-  std::fclose(out);
-  return result;
+  return lex::testing::filter_string(input, [](std::FILE* in, lex::OutputWriter& out) {
+    kirilex::Transliterator().transliterate(in, out, false);
+  });
 }
 
 TEST(KirilexPage, TransliteratesTheWholePage) {

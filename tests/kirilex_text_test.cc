@@ -4,6 +4,8 @@
 // tags and values, and deeply nested <lang> markers.
 #include <gtest/gtest.h>
 
+#include "tests/engine_harness.h"
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -14,23 +16,9 @@
 namespace {
 
 std::string transliterate(const std::string& input, bool text_mode) {
-  std::FILE* in = std::tmpfile();
-  std::FILE* out = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
-  std::rewind(in);
-  {
-    lex::OutputWriter writer(out);
-    kirilex::Transliterator().transliterate(in, writer, text_mode);
-    writer.flush();
-  }
-  std::rewind(out);
-  std::string result;
-  char block[65536];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, out)) > 0) result.append(block, got);
-  std::fclose(in);
-  std::fclose(out);
-  return result;
+  return lex::testing::filter_string(input, [&](std::FILE* in, lex::OutputWriter& out) {
+    kirilex::Transliterator().transliterate(in, out, text_mode);
+  });
 }
 
 std::string html(const std::string& input) { return transliterate(input, false); }

@@ -23,24 +23,10 @@ const recodex::Encoding& encoding(const std::string& option) {
 }
 
 std::string convert(const std::string& option, const std::string& input) {
-  std::FILE* in = std::tmpfile();
-  std::FILE* out = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
-  std::rewind(in);
-  {
-    lex::OutputWriter writer(out);
-    const recodex::Encoding& e = encoding(option);
-    recodex::Converter(*e.table, e.raw_bytes).convert(in, writer);
-    writer.flush();
-  }
-  std::rewind(out);
-  std::string result;
-  char block[4096];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, out)) > 0) result.append(block, got);
-  std::fclose(in);
-  std::fclose(out);
-  return result;
+  const recodex::Encoding& e = encoding(option);
+  return lex::testing::filter_string(input, [&](std::FILE* in, lex::OutputWriter& out) {
+    recodex::Converter(*e.table, e.raw_bytes).convert(in, out);
+  });
 }
 
 const std::string kUtf8Meta =

@@ -17,23 +17,9 @@
 namespace {
 
 std::string transliterate(const std::string& input, bool text_mode) {
-  std::FILE* in = std::tmpfile();
-  std::FILE* out = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
-  std::rewind(in);
-  {
-    lex::OutputWriter writer(out);
-    kirilex::Transliterator().transliterate(in, writer, text_mode);
-    writer.flush();
-  }
-  std::string result;
-  std::rewind(out);
-  char block[4096];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, out)) > 0) result.append(block, got);
-  std::fclose(in);
-  std::fclose(out);
-  return result;
+  return lex::testing::filter_string(input, [&](std::FILE* in, lex::OutputWriter& out) {
+    kirilex::Transliterator().transliterate(in, out, text_mode);
+  });
 }
 
 std::string automaton_only(const lex::testing::CompiledRules& rules, const std::string& input,
