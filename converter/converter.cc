@@ -82,28 +82,14 @@ void Converter::convert(std::FILE* input, lex::OutputWriter& out) {
   scanner.run(input, INITIAL);
 }
 
-void Converter::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {
-  lex::OutputWriter& out = scanner.out();
-  switch (id) {
-    case kDecimalReference:
-    case kHexReference: {
-      const uint32_t base = id == kDecimalReference ? 10 : 16;
-      const size_t skip = id == kDecimalReference ? 2 : 3;  // "&#" or "&#x"
-      uint32_t value = 0;
-      for (size_t i = skip; i + 1 < match.length; ++i)
-        value = value * base + digit_value(match.text[i]);
-      out.emit(reference_value(value));
-      break;
-    }
-    case kMapByte:
-      if (raw_bytes_)
-        out.put(match.text[0]);
-      else
-        out.emit(table_[match.text[0]]);
-      break;
-    default:
-      scanner.fatal(lex::kNoActionFound);
-  }
+void Converter::reference(uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {
+  if (id != kDecimalReference && id != kHexReference) scanner.fatal(lex::kNoActionFound);
+  const uint32_t base = id == kDecimalReference ? 10 : 16;
+  const size_t skip = id == kDecimalReference ? 2 : 3;  // "&#" or "&#x"
+  uint32_t value = 0;
+  for (size_t i = skip; i + 1 < match.length; ++i)
+    value = value * base + digit_value(match.text[i]);
+  scanner.out().emit(reference_value(value));
 }
 
 size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,
@@ -116,19 +102,13 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
     if (p > run) out.write(run, static_cast<size_t>(p - run));
     // Then bytes through the table, up to the next plain ASCII byte.
     while (p < end && *p >= 0x80 && (solo[*p] & lex::kSoloRule) != 0) {
-      const auto& entry = utf8_[*p];
-      uint8_t* d = out.reserve(4);
-      std::memcpy(d, &entry[1], 3);
-      out.commit(entry[0]);
+      map_byte(*p, out);
       ++p;
     }
     // '<' or '&' that nothing longer can start with here.
     if (p < end && (solo[*p] & lex::kSoloRule) == 0) {
       if (end - p < 2 || !alone_[p[0]][p[1]]) break;
-      const auto& entry = utf8_[*p];
-      uint8_t* d = out.reserve(4);
-      std::memcpy(d, &entry[1], 3);
-      out.commit(entry[0]);
+      map_byte(*p, out);
       ++p;
     }
   }

@@ -6,8 +6,10 @@
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "converter/code_pages.h"
+#include "converter/rules.h"
 #include "core/output.h"
 #include "core/runtime/scanner.h"
 
@@ -21,14 +23,30 @@ class Converter {
   // Scans the whole of `input` into `out`.
   void convert(std::FILE* input, lex::OutputWriter& out);
 
-  // Action steps of rules 5, 6 and 8.
-  void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);
+  // Action steps of rules 5, 6 and 8 (rule 8's, the commonest, inline).
+  void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {
+    if (id == kMapByte) {
+      map_byte(match.text[0], scanner.out());
+      return;
+    }
+    reference(id, scanner, match);
+  }
 
   // Converts a run of bytes that are each a whole match (rules 8 and 9).
   size_t solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,
                   lex::OutputWriter& out);
 
  private:
+  // Writes the table's code point of `byte` (the byte itself in raw-byte mode).
+  void map_byte(uint8_t byte, lex::OutputWriter& out) const {
+    const auto& entry = utf8_[byte];
+    uint8_t* d = out.reserve(4);
+    std::memcpy(d, &entry[1], 3);
+    out.commit(entry[0]);
+  }
+
+  // The steps of the decimal and hexadecimal references.
+  void reference(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);
   // The code point of a reference's value: through the table up to 255.
   uint32_t reference_value(uint32_t value) const { return value <= 255 ? table_[value] : value; }
 
