@@ -2,6 +2,7 @@
 #include "tests/engine_harness.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/output.h"
 #include "core/runtime/scanner.h"
@@ -26,15 +27,6 @@ struct RecordingProgram {
   }
 };
 
-std::string read_all(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  char block[4096];
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
-  return text;
-}
-
 }  // namespace
 
 CompiledRules::CompiledRules(const RuleSet& rules)
@@ -42,18 +34,20 @@ CompiledRules::CompiledRules(const RuleSet& rules)
 
 std::string filter_string(const std::string& input,
                           const std::function<void(std::FILE* in, OutputWriter& out)>& filter) {
-  std::FILE* in = std::tmpfile();
-  std::FILE* out = std::tmpfile();
-  std::fwrite(input.data(), 1, input.size(), in);
-  std::rewind(in);
+  std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+  char* buffer = nullptr;
+  size_t length = 0;
+  std::FILE* out = open_memstream(&buffer, &length);
+  if (in == nullptr || out == nullptr) std::abort();
   {
     OutputWriter writer(out);
     filter(in, writer);
     writer.flush();
   }
-  std::string result = read_all(out);
   std::fclose(in);
   std::fclose(out);
+  std::string result(buffer, length);
+  std::free(buffer);
   return result;
 }
 

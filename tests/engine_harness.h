@@ -39,8 +39,8 @@ class CompiledRules {
   DfaTables tables_;
 };
 
-// Runs `filter` from a temporary file that holds `input` into an
-// OutputWriter on another, and returns what it wrote: a program's scan, in
+// Runs `filter` from a stream that reads `input` into an OutputWriter on a
+// stream in memory, and returns what it wrote: a program's scan, in
 // process, on a string.
 std::string filter_string(const std::string& input,
                           const std::function<void(std::FILE* in, OutputWriter& out)>& filter);

@@ -1,6 +1,6 @@
 // What the fuzz targets share: how the first bytes of a fuzz input choose the
-// run (program mode, read block size, a long stretch), running a program's
-// scan over an in-memory stream, and reporting a difference before abort.
+// run (program mode, read block size, a long stretch), the comparisons
+// every run makes, and reporting a difference before abort.
 //
 // Input layout: byte 0 the program mode, byte 1 the read block size, byte 2
 // and 3 a stretch (a run of one byte long enough to outgrow the initial
@@ -14,6 +14,8 @@
 #include <string_view>
 
 #include "core/output.h"
+#include "tests/engine_harness.h"
+#include "tests/reference_matcher.h"
 
 namespace fuzzing {
 
@@ -56,26 +58,6 @@ inline bool parse_case(const uint8_t* data, size_t size, FuzzCase& c) {
   return true;
 }
 
-// Runs `scan(FILE*, OutputWriter&)` over `input` and returns what it wrote.
-template <class Scan>
-std::string run_scan(const std::string& input, Scan&& scan) {
-  std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-  char* buffer = nullptr;
-  size_t length = 0;
-  std::FILE* out = open_memstream(&buffer, &length);
-  if (in == nullptr || out == nullptr) std::abort();
-  {
-    lex::OutputWriter writer(out);
-    scan(in, writer);
-    writer.flush();
-  }
-  std::fclose(in);
-  std::fclose(out);
-  std::string result(buffer, length);
-  std::free(buffer);
-  return result;
-}
-
 // The text with bytes outside printable ASCII as \xHH, cut after `limit`.
 inline std::string shown(std::string_view text, size_t limit = 400) {
   std::string s;
@@ -110,6 +92,29 @@ inline void check_same(const char* what, const FuzzCase& c, const std::string& e
                shown(std::string_view(expected).substr(from)).c_str(), from,
                shown(std::string_view(actual).substr(from)).c_str());
   std::abort();
+}
+
+// The comparisons both targets make, for `program` ("converter" or
+// "transliterator"): the real program as it runs (`real`), the engine on the
+// in-process rules at the chosen block size (`cut`), the real program at the
+// chosen block size (`real_cut`) and, for short texts, the reference.
+inline void check_agreement(const std::string& program, const FuzzCase& c, const std::string& real,
+                            const lex::testing::ScanResult& cut,
+                            const lex::testing::ReferenceResult* expected,
+                            const std::string& real_cut) {
+  if (expected != nullptr) {
+    if (!expected->error.empty()) {
+      std::fprintf(stderr, "reference scan stopped: %s\n", expected->error.c_str());
+      std::abort();
+    }
+    check_same("tokens: reference vs engine at the chosen block size", c,
+               lex::testing::describe(expected->tokens), lex::testing::describe(cut.tokens));
+    check_same(("output: reference vs the real " + program).c_str(), c, expected->output, real);
+  }
+  check_same(("output: real " + program + " vs engine at the chosen block size").c_str(), c, real,
+             cut.output);
+  check_same(("output: real " + program + " at 8192 vs at the chosen block size").c_str(), c, real,
+             real_cut);
 }
 
 }  // namespace fuzzing

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The real transliterator: as the program runs it (8192-byte reads) when
   // `block_size` is 0, else with its own tables read in blocks of that size.
   const auto real_run = [&](int block_size) {
-    return fuzzing::run_scan(c.text, [&](std::FILE* in, lex::OutputWriter& out) {
+    return lex::testing::filter_string(c.text, [&](std::FILE* in, lex::OutputWriter& out) {
       kirilex::Transliterator transliterator;
       if (block_size == 0) {
         transliterator.transliterate(in, out, text_mode);
@@ -86,26 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The expected output: the reference's for short texts, else the real
   // transliterator's as the program runs it.
   const std::string real = real_run(0);
+  lex::testing::ReferenceResult expected;
   if (c.with_reference()) {
     int64_t depth = 0;
-    const auto expected =
-        reference.scan(c.text, start, [&](uint32_t id, lex::testing::ReferenceState& state) {
-          latin_step(
-              id, depth, [&] { state.push_state(kirilex::LATIN_BLOCK); },
-              [&] { state.pop_state(); });
-        });
-    if (!expected.error.empty()) {
-      std::fprintf(stderr, "reference scan stopped: %s\n", expected.error.c_str());
-      std::abort();
-    }
-    fuzzing::check_same("tokens: reference vs engine at the chosen block size", c,
-                        lex::testing::describe(expected.tokens),
-                        lex::testing::describe(cut.tokens));
-    fuzzing::check_same("output: reference vs the real transliterator", c, expected.output, real);
+    expected = reference.scan(c.text, start, [&](uint32_t id, lex::testing::ReferenceState& state) {
+      latin_step(
+          id, depth, [&] { state.push_state(kirilex::LATIN_BLOCK); }, [&] { state.pop_state(); });
+    });
   }
-  fuzzing::check_same("output: real transliterator vs engine at the chosen block size", c, real,
-                      cut.output);
-  fuzzing::check_same("output: real transliterator at 8192 vs at the chosen block size", c, real,
-                      real_run(c.block_size));
+  fuzzing::check_agreement("transliterator", c, real, cut, c.with_reference() ? &expected : nullptr,
+                           real_run(c.block_size));
   return 0;
 }

@@ -52,7 +52,7 @@ std::string converter_step(uint32_t id, std::string_view text, const recodex::En
 // `block_size` is 0, else with its own tables read in blocks of that size.
 std::string real_converter(const recodex::Encoding& encoding, const std::string& input,
                            int block_size = 0) {
-  return fuzzing::run_scan(input, [&](std::FILE* in, lex::OutputWriter& out) {
+  return lex::testing::filter_string(input, [&](std::FILE* in, lex::OutputWriter& out) {
     recodex::Converter converter(*encoding.table, encoding.raw_bytes);
     if (block_size == 0) {
       converter.convert(in, out);
@@ -93,21 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // converter's as the program runs it.
   const std::string real = real_converter(encoding, c.text);
   const auto cut = lex::testing::scan(compiled, c.text, c.block_size, 0, engine_steps);
-  if (c.with_reference()) {
-    const lex::testing::ReferenceResult expected = reference.scan(c.text, 0, reference_steps);
-    if (!expected.error.empty()) {
-      std::fprintf(stderr, "reference scan stopped: %s\n", expected.error.c_str());
-      std::abort();
-    }
-    fuzzing::check_same("tokens: reference vs engine at the chosen block size", c,
-                        lex::testing::describe(expected.tokens),
-                        lex::testing::describe(cut.tokens));
-    fuzzing::check_same("output: reference vs the real converter", c, expected.output, real);
-  }
-  fuzzing::check_same("output: real converter vs engine at the chosen block size", c, real,
-                      cut.output);
-  fuzzing::check_same("output: real converter at 8192 vs at the chosen block size", c, real,
-                      real_converter(encoding, c.text, c.block_size));
+  lex::testing::ReferenceResult expected;
+  if (c.with_reference()) expected = reference.scan(c.text, 0, reference_steps);
+  fuzzing::check_agreement("converter", c, real, cut, c.with_reference() ? &expected : nullptr,
+                           real_converter(encoding, c.text, c.block_size));
 
   // -utf8 copies every byte that no reference or meta tag covers; without
   // '<' and '&' nothing can start one.
