@@ -4,7 +4,7 @@
 #include "transliterator/conditions.h"
 #include "transliterator/generated_tables.h"
 #include "transliterator/rule_set.h"
-#include "transliterator/word_run.h"
+#include "transliterator/text_run.h"
 
 namespace kirilex {
 
@@ -15,7 +15,7 @@ void Transliterator::transliterate(std::FILE* input, lex::OutputWriter& out, boo
 
 size_t Transliterator::fast_run(int condition, const uint8_t* p, const uint8_t* end,
                                 lex::OutputWriter& out, size_t& blocked) {
-  return transliterate_word(kLetterTables[condition], p, end, out, blocked);
+  return transliterate_run(condition, p, end, out, blocked);
 }
 
 void Transliterator::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match&) {

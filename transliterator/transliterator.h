@@ -19,7 +19,7 @@ class Transliterator {
   // The steps of rules 14 to 16 and 53.
   void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);
 
-  // Plain words without one match per letter (see word_run.h).
+  // Running text without one match per token (see text_run.h).
   size_t fast_run(int condition, const uint8_t* p, const uint8_t* end, lex::OutputWriter& out,
                   size_t& blocked);
 

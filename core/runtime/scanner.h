@@ -52,6 +52,7 @@
 #include "core/output.h"
 #include "core/rule.h"
 #include "core/runtime/fatal.h"
+#include "core/runtime/quick_action.h"
 #include "core/runtime/scan_buffer.h"
 #include "core/runtime/tables.h"
 
@@ -125,8 +126,9 @@ class ScannerCore {
 //    match (solo[byte] != 0), returns how many it took;
 //  - size_t fast_run(int condition, const uint8_t* p, const uint8_t* end,
 //    OutputWriter&, size_t& blocked): takes a run of tokens at p that it can
-//    convert without the automaton, with the same output; otherwise returns
-//    0 and sets `blocked` to how many bytes from p it would refuse as well;
+//    convert without the automaton, with the same output, and returns its
+//    length (0 for none); `blocked` says for how many bytes from where it
+//    stopped it would refuse to start again;
 //  - void on_token(int rule, const Match&): called before each action the
 //    scanner runs (tests use it to see the tokens).
 template <class Program>
@@ -137,17 +139,7 @@ class Scanner : public ScannerCore {
     // What the fast loop may do with each rule: a look at the action
     // data, one entry per rule (no automaton is built here).
     for (size_t rule = 1; rule <= rules.size(); ++rule) {
-      const auto& steps = rules[rule - 1].action.steps;
-      QuickAction& quick = quick_[rule];
-      if (steps[1].op != Op::kEnd || tables.trail_head[rule] != 0) continue;
-      if (steps[0].op == Op::kEmit) {
-        quick.kind = QuickAction::kEmit;
-        quick.length = static_cast<uint8_t>(OutputWriter::encode_utf8(steps[0].arg, quick.utf8));
-      } else if (steps[0].op == Op::kEcho) {
-        quick.kind = QuickAction::kEcho;
-      } else if (steps[0].op == Op::kCustom) {
-        quick.kind = QuickAction::kCustom;
-      }
+      if (tables.trail_head[rule] == 0) quick_[rule] = quick_action_of(rules[rule - 1]);
     }
   }
 
@@ -165,14 +157,6 @@ class Scanner : public ScannerCore {
   size_t fast_tokens(size_t pos);
 
   void act(int rule, Match& match);
-
-  // A rule whose action the fast loop carries out itself.
-  struct QuickAction {
-    enum Kind : uint8_t { kNone, kEmit, kEcho, kCustom };
-    Kind kind = kNone;
-    uint8_t length = 0;  // kEmit: bytes of the code point's UTF-8 form
-    uint8_t utf8[4] = {};
-  };
 
   std::span<const Rule> rules_;
   Program& program_;
@@ -260,11 +244,9 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       if (pos >= fast_run_blocked_) {
         size_t blocked;
         size_t taken = program_.fast_run(condition_, bytes + pos, bytes + held, out, blocked);
-        if (taken > 0) {
-          pos += taken;
-          continue;
-        }
+        pos += taken;
         fast_run_blocked_ = pos + blocked;
+        if (taken > 0) continue;
       }
     }
     // A match of one or two bytes that the next byte, or a known failed

@@ -1,7 +1,8 @@
-// The transliterator's plain-word fast path against the automaton alone: on
+// The transliterator's text-run fast path against the automaton alone: on
 // random text made of letters, the characters that end or continue words,
-// and the forms that stay Latin, the real program (with the fast path) and
-// the generic engine over the same rules (without it) write the same bytes.
+// the tokens between words and the forms that stay Latin, the real program
+// (with the fast path) and the generic engine over the same rules (without
+// it) write the same bytes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -99,7 +100,26 @@ const std::vector<std::string> kPieces = {"a",
                                           "<!--",
                                           "-->",
                                           "<script>",
-                                          "</script>"};
+                                          "</script>",
+                                          "I",
+                                          "V",
+                                          "M",
+                                          "B",
+                                          "b",
+                                          "H",
+                                          "h",
+                                          "ack",
+                                          "ome",
+                                          "III",
+                                          "<p>",
+                                          "<a href=\"x\">",
+                                          ";",
+                                          ")",
+                                          "\t",
+                                          "5",
+                                          "km/h ",
+                                          "ng",
+                                          "lish"};
 
 std::string random_text(std::mt19937& rng, size_t pieces) {
   std::uniform_int_distribution<size_t> pick(0, kPieces.size() - 1);
@@ -112,7 +132,7 @@ std::string random_text(std::mt19937& rng, size_t pieces) {
   return text;
 }
 
-TEST(WordRun, SameOutputAsTheAutomatonAlone) {
+TEST(TextRun, SameOutputAsTheAutomatonAlone) {
   const lex::testing::CompiledRules rules(kirilex::kRuleSet);
   std::mt19937 rng(4242);
   for (int n = 0; n < 600; ++n) {

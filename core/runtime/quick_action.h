@@ -1,0 +1,48 @@
+// One-step actions that fast paths carry out themselves: a rule whose whole
+// action is to echo its match, or to emit one code point, needs no trip
+// through the general action loop. `quick_action_of` reads that off a rule's
+// steps; it is constexpr, so a program can hold a table of them as data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/output.h"
+#include "core/rule.h"
+
+namespace lex {
+
+struct QuickAction {
+  enum Kind : uint8_t { kNone, kEmit, kEcho, kCustom };
+  Kind kind = kNone;
+  uint8_t length = 0;  // kEmit: bytes of the code point's UTF-8 form
+  uint8_t utf8[4] = {};
+};
+
+// The quick form of `rule`'s action, kNone when it has several steps. (A
+// rule with trailing context also needs its match cut first: callers check
+// the tables for that.)
+constexpr QuickAction quick_action_of(const Rule& rule) {
+  QuickAction quick;
+  const auto& steps = rule.action.steps;
+  if (steps[1].op != Op::kEnd) return quick;
+  if (steps[0].op == Op::kEmit) {
+    quick.kind = QuickAction::kEmit;
+    quick.length = static_cast<uint8_t>(OutputWriter::encode_utf8(steps[0].arg, quick.utf8));
+  } else if (steps[0].op == Op::kEcho) {
+    quick.kind = QuickAction::kEcho;
+  } else if (steps[0].op == Op::kCustom) {
+    quick.kind = QuickAction::kCustom;
+  }
+  return quick;
+}
+
+// The quick actions of a rule list, by rule number (entry 0 is unused).
+template <size_t N>
+constexpr std::array<QuickAction, N + 1> quick_actions_of(const std::array<Rule, N>& rules) {
+  std::array<QuickAction, N + 1> table{};
+  for (size_t i = 0; i < N; ++i) table[i + 1] = quick_action_of(rules[i]);
+  return table;
+}
+
+}  // namespace lex

@@ -1,0 +1,158 @@
+// The text-run fast path (see text_run.h).
+#include "transliterator/text_run.h"
+
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "core/runtime/quick_action.h"
+#include "core/runtime/short_match.h"
+#include "transliterator/generated_tables.h"
+#include "transliterator/letter_table.h"
+#include "transliterator/rule_set.h"
+
+namespace kirilex {
+namespace {
+
+// Bytes after a word with which a rule that starts inside the word could go
+// on: letters and digits (words with q, w, x, y; e-mail local parts), and
+// - + _ @ : (addresses, e-mail, schemes). "." and "&" are decided by what
+// stands around them.
+constexpr std::array<bool, 256> kContinuesWord = [] {
+  std::array<bool, 256> table{};
+  for (int b = '0'; b <= '9'; ++b) table[b] = true;
+  for (int b = 'A'; b <= 'Z'; ++b) table[b] = table[b + 32] = true;
+  for (char c : std::string_view("-+_@:")) table[static_cast<uint8_t>(c)] = true;
+  return table;
+}();
+
+// Bytes after "word." with which an address, an e-mail address or a dotted
+// name could go on: letters, digits and - + . _ @.
+constexpr std::array<bool, 256> kContinuesAfterDot = [] {
+  std::array<bool, 256> table{};
+  for (int b = '0'; b <= '9'; ++b) table[b] = true;
+  for (int b = 'A'; b <= 'Z'; ++b) table[b] = table[b + 32] = true;
+  for (char c : std::string_view("-+._@")) table[static_cast<uint8_t>(c)] = true;
+  return table;
+}();
+
+constexpr auto kQuickActions = lex::quick_actions_of(kRules);
+
+// A run starts no token after this many bytes, and longer runs of letters
+// are left to the automaton (they are not words). The output room for a
+// whole run is reserved at once: at most four bytes per input byte (an
+// emitted code point for a one-byte token), two per byte of a word.
+constexpr size_t kLongestRun = 2048;
+constexpr size_t kLongestWord = 2048;
+constexpr size_t kRunRoom = 4 * (kLongestRun + lex::kShortLookahead) + 2 * kLongestWord;
+
+inline void put_form(uint8_t*& d, uint16_t form) {
+  std::memcpy(d, &form, 2);
+  d += 2;
+}
+
+// Writes the letters of the plain word at `p` to `d` and returns its end, or
+// nullptr when the text at `p` is not a plain word; `length` is then how far
+// the run of letters went.
+inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, const uint8_t* end,
+                                 uint8_t*& d, size_t& length) {
+  // Two bytes beyond any letter stay readable: a digraph's second letter,
+  // and the byte after a "." that ends the word.
+  const uint8_t* const limit =
+      end - p > static_cast<ptrdiff_t>(kLongestWord + 2) ? p + kLongestWord : end - 2;
+  uint8_t* const start = d;
+  const uint8_t* q = p;
+  bool ng = false;  // "ng" occurs: the word may hold "English"
+  while (q < limit) {
+    const uint8_t b = q[0];
+    const uint8_t kind = table.kind[b];
+    if (kind == LetterTable::kLetter) {
+      put_form(d, table.ascii[b]);
+      ++q;
+    } else if (kind == LetterTable::kLead) {
+      const uint8_t second = q[1];
+      const uint16_t form = table.two_byte[(b & 1) << 6 | (second & 0x3F)];
+      if (form == 0 || (second & 0xC0) != 0x80) break;
+      put_form(d, form);
+      q += 2;
+    } else if (kind >= LetterTable::kHead) {
+      const auto& row = table.digraph[kind - LetterTable::kHead];
+      const uint8_t next = q[1];
+      ng |= b == 'n' && next == 'g';
+      uint16_t pair = 0;
+      size_t pair_length = 2;
+      if (next < 0x80) {
+        pair = row[next];
+      } else if ((next == 0xC4 || next == 0xC5) && (q[2] & 0xC0) == 0x80) {
+        pair = row[(next == 0xC4 ? 0x80 : 0xC0) + (q[2] & 0x3F)];
+        pair_length = 3;
+      }
+      if (pair != 0) {
+        put_form(d, pair);
+        q += pair_length;
+      } else {
+        put_form(d, table.ascii[b]);
+        ++q;
+      }
+    } else {
+      break;
+    }
+  }
+  length = static_cast<size_t>(q - p);
+  bool plain = q > p && q < limit;  // the byte after the word is at hand
+  if (plain) {
+    const uint8_t after = *q;
+    plain = !kContinuesWord[after] && !(after == '.' && kContinuesAfterDot[q[1]]) &&
+            !(after == '&' && table.kind[q[-1]] >= LetterTable::kHead);
+  }
+  static constexpr char kEnglish[] = "nglish";
+  if (plain && ng) plain = memmem(p, length, kEnglish, 6) == nullptr;
+  if (plain) return q;
+  d = start;
+  return nullptr;
+}
+
+}  // namespace
+
+size_t transliterate_run(int condition, const uint8_t* p, const uint8_t* end,
+                         lex::OutputWriter& out, size_t& blocked) {
+  blocked = 1;
+  const LetterTable& letters = kLetterTables[condition];
+  if (!letters.enabled) return 0;
+  const lex::DfaTables& dfa = kTables;
+  const uint32_t entry = dfa.entry[condition];
+  uint8_t* const start = out.reserve(kRunRoom);
+  uint8_t* d = start;
+  const uint8_t* q = p;
+  const uint8_t* const last_start =
+      end - p > static_cast<ptrdiff_t>(kLongestRun) ? p + kLongestRun : end;
+  while (q < last_start) {
+    if (letters.kind[*q] != LetterTable::kNotLetter) {
+      size_t length;
+      const uint8_t* word_end = write_word(letters, q, end, d, length);
+      if (word_end == nullptr) {
+        if (length > 0) blocked = length;
+        break;
+      }
+      q = word_end;
+      continue;
+    }
+    const lex::ShortMatch match = lex::short_match(dfa, entry, q, end);
+    if (match.rule == 0 || dfa.trail_head[match.rule] != 0) break;
+    const lex::QuickAction& action = kQuickActions[match.rule];
+    if (action.kind == lex::QuickAction::kEcho) {
+      std::memcpy(d, q, match.length);
+      d += match.length;
+    } else if (action.kind == lex::QuickAction::kEmit) {
+      std::memcpy(d, action.utf8, 4);
+      d += action.length;
+    } else {
+      break;
+    }
+    q += match.length;
+  }
+  out.commit(static_cast<size_t>(d - start));
+  return static_cast<size_t>(q - p);
+}
+
+}  // namespace kirilex

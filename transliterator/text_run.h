@@ -1,0 +1,45 @@
+// A fast path for running text: plain words and the short tokens between
+// them (blanks, punctuation, short tags, references) are converted in one
+// loop, instead of one trip through the scanner per token.
+//
+// Plain words. A run of Serbian letters that no Latin-preserving rule can
+// take is transliterated letter by letter (and digraph by digraph) straight
+// from the letter tables (letter_table.h). When that applies is knowledge
+// about the other rules, and it is kept conservative: a word qualifies only
+// when
+//  - it holds no q, w, x or y and no "nglish" (words with them stay Latin),
+//  - it is followed, within the bytes at hand, by a byte that no rule which
+//    starts inside the word can continue with: not a letter or digit, none
+//    of - + _ @ : (addresses, e-mail, schemes), not "&" after the first
+//    letter of a digraph ("&nbsp;" may stand inside one), and not a "." that
+//    an address, e-mail or dotted name could go on from (one followed by a
+//    letter, a digit or one of - + . _ @).
+// Then every rule that could start inside the word and is longer than a
+// letter or digraph fails before that byte, so longest match gives exactly
+// the letters and digraphs, left to right.
+//
+// Other tokens. Between words the automaton itself decides, with a bounded
+// look-ahead (short_match.h): a token whose match the automaton settles
+// within a few bytes, and whose rule only echoes or emits one code point,
+// is carried out here. Anything else ends the run, and the scanner takes
+// over at that point.
+//
+// The differential tests compare this path with the automaton on random
+// text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/output.h"
+
+namespace kirilex {
+
+// Converts the run of text at `p` in start condition `condition` and
+// returns its length in bytes (0 when none starts at `p`); `blocked` then
+// says for how many bytes from where the run stopped none can start either
+// (the rest of a run of letters that is not a plain word).
+size_t transliterate_run(int condition, const uint8_t* p, const uint8_t* end,
+                         lex::OutputWriter& out, size_t& blocked);
+
+}  // namespace kirilex
