@@ -25,9 +25,8 @@ inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const uint8_t*
                               const uint8_t* end) {
   ShortMatch found;
   uint32_t state = entry;
-  const uint8_t* const stop = end - p > static_cast<ptrdiff_t>(kShortLookahead)
-                                  ? p + kShortLookahead
-                                  : end;
+  const uint8_t* const stop =
+      end - p > static_cast<ptrdiff_t>(kShortLookahead) ? p + kShortLookahead : end;
   for (const uint8_t* q = p; q < stop;) {
     state = t.next[state + t.byte_class[*q++]];
     if (state == 0) return found;
