@@ -114,9 +114,11 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
 
 }  // namespace
 
-size_t transliterate_run(int condition, const uint8_t* p, const uint8_t* end,
-                         lex::OutputWriter& out, size_t& blocked) {
+size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
+                         size_t& blocked) {
   blocked = 1;
+  const uint8_t* const p = text.p;
+  const uint8_t* const end = text.end;
   const LetterTable& letters = kLetterTables[condition];
   if (!letters.enabled) return 0;
   const lex::DfaTables& dfa = kTables;
@@ -137,11 +139,17 @@ size_t transliterate_run(int condition, const uint8_t* p, const uint8_t* end,
       q = word_end;
       continue;
     }
-    const lex::ShortMatch match = lex::short_match(dfa, entry, q, end);
+    const lex::ShortMatch match = lex::short_match(dfa, entry, text, q);
     if (match.rule == 0 || dfa.trail_head[match.rule] != 0) break;
     const lex::QuickAction& action = kQuickActions[match.rule];
     if (action.kind == lex::QuickAction::kEcho) {
-      std::memcpy(d, q, match.length);
+      // A match is at most kShortLookahead bytes, and the room reserved
+      // holds that many beyond it: one fixed-size copy.
+      if (end - q >= static_cast<ptrdiff_t>(lex::kShortLookahead)) {
+        std::memcpy(d, q, lex::kShortLookahead);
+      } else {
+        std::memcpy(d, q, match.length);
+      }
       d += match.length;
     } else if (action.kind == lex::QuickAction::kEmit) {
       std::memcpy(d, action.utf8, 4);

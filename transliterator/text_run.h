@@ -32,14 +32,15 @@
 #include <cstdint>
 
 #include "core/output.h"
+#include "core/runtime/short_match.h"
 
 namespace kirilex {
 
-// Converts the run of text at `p` in start condition `condition` and
-// returns its length in bytes (0 when none starts at `p`); `blocked` then
-// says for how many bytes from where the run stopped none can start either
-// (the rest of a run of letters that is not a plain word).
-size_t transliterate_run(int condition, const uint8_t* p, const uint8_t* end,
-                         lex::OutputWriter& out, size_t& blocked);
+// Converts the run of text at the start of `text` in start condition
+// `condition` and returns its length in bytes (0 when none starts there);
+// `blocked` then says for how many bytes from where the run stopped none
+// can start either (the rest of a run of letters that is not a plain word).
+size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
+                         size_t& blocked);
 
 }  // namespace kirilex

@@ -13,9 +13,9 @@ void Transliterator::transliterate(std::FILE* input, lex::OutputWriter& out, boo
   scanner.run(input, text_mode ? PLAIN_TEXT : HTML_TEXT);
 }
 
-size_t Transliterator::fast_run(int condition, const uint8_t* p, const uint8_t* end,
-                                lex::OutputWriter& out, size_t& blocked) {
-  return transliterate_run(condition, p, end, out, blocked);
+size_t Transliterator::fast_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
+                                size_t& blocked) {
+  return transliterate_run(condition, text, out, blocked);
 }
 
 void Transliterator::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match&) {

@@ -20,7 +20,7 @@ class Transliterator {
   void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);
 
   // Running text without one match per token (see text_run.h).
-  size_t fast_run(int condition, const uint8_t* p, const uint8_t* end, lex::OutputWriter& out,
+  size_t fast_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
                   size_t& blocked);
 
   int64_t latin_depth() const { return latin_depth_; }

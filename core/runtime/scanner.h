@@ -54,6 +54,7 @@
 #include "core/runtime/fatal.h"
 #include "core/runtime/quick_action.h"
 #include "core/runtime/scan_buffer.h"
+#include "core/runtime/short_match.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -124,8 +125,8 @@ class ScannerCore {
 //  - size_t solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
 //    solo, OutputWriter&): converts a run of bytes that are each a whole
 //    match (solo[byte] != 0), returns how many it took;
-//  - size_t fast_run(int condition, const uint8_t* p, const uint8_t* end,
-//    OutputWriter&, size_t& blocked): takes a run of tokens at p that it can
+//  - size_t fast_run(int condition, const HeldText&, OutputWriter&, size_t&
+//    blocked): takes a run of tokens at the text's start that it can
 //    convert without the automaton, with the same output, and returns its
 //    length (0 for none); `blocked` says for how many bytes from where it
 //    stopped it would refuse to start again;
@@ -204,8 +205,8 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     p.solo_run(b, b, t, out_);
   };
   constexpr bool kHasCustom = requires(Program & p, Match & m) { p.custom(0u, *this, m); };
-  constexpr bool kHasFastRun = requires(Program & p, const uint8_t* b, size_t& n) {
-    p.fast_run(0, b, b, out_, n);
+  constexpr bool kHasFastRun = requires(Program & p, const HeldText& text, size_t& n) {
+    p.fast_run(0, text, out_, n);
   };
   const DfaTables t = tables_;
   const uint8_t* const bytes = buffer_.bytes();
@@ -243,7 +244,9 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     if constexpr (kHasFastRun) {
       if (pos >= fast_run_blocked_) {
         size_t blocked;
-        size_t taken = program_.fast_run(condition_, bytes + pos, bytes + held, out, blocked);
+        const HeldText text{bytes + pos, bytes + held, marks + pos,
+                            clean >= pos ? clean - pos + 1 : 0};
+        size_t taken = program_.fast_run(condition_, text, out, blocked);
         pos += taken;
         fast_run_blocked_ = pos + blocked;
         if (taken > 0) continue;

@@ -3,8 +3,9 @@
 // within them, the last accepting position is the longest match, exactly as
 // the full match loop would find it. Otherwise (or when the bytes at hand
 // run out first) nothing is decided and the caller leaves the token to the
-// full loop. Fast paths use it for the short tokens between the runs they
-// take themselves: blanks, punctuation, short tags, references.
+// full loop. Failed marks of the memo end it early, as in the full loop, so
+// that text the full loop has already read past is not read again. Fast paths use it for the short
+// tokens between the runs they take themselves: blanks, punctuation, short tags, references.
 #pragma once
 
 #include <cstddef>
@@ -21,19 +22,35 @@ struct ShortMatch {
   size_t length = 0;  // bytes of the match
 };
 
-inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const uint8_t* p,
-                              const uint8_t* end) {
+// The held text from a match start on, as a fast path sees it: the bytes up
+// to `end`, and the memo's marks (scanner.h): marks[i] is a state known to
+// lead to no accept from position p + i, readable for i < known.
+struct HeldText {
+  const uint8_t* p;
+  const uint8_t* end;
+  const uint32_t* marks;
+  size_t known;
+};
+
+// The longest match at `at` (within `text`) from `entry`: a failed mark
+// ends the look-ahead like the dead state does.
+inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const HeldText& text,
+                              const uint8_t* at) {
   ShortMatch found;
   uint32_t state = entry;
   const uint8_t* const stop =
-      end - p > static_cast<ptrdiff_t>(kShortLookahead) ? p + kShortLookahead : end;
-  for (const uint8_t* q = p; q < stop;) {
+      text.end - at > static_cast<ptrdiff_t>(kShortLookahead) ? at + kShortLookahead : text.end;
+  const size_t offset = static_cast<size_t>(at - text.p);
+  const size_t known = text.known > offset ? text.known - offset : 0;
+  const uint32_t* const marks = text.marks + offset;
+  for (const uint8_t* q = at; q < stop;) {
     state = t.next[state + t.byte_class[*q++]];
-    if (state == 0) return found;
+    const size_t i = static_cast<size_t>(q - at);
+    if (state == 0 || (i < known && marks[i] == state)) return found;
     const uint16_t info = t.info[state >> t.shift];
     if (info & kAcceptRule) {
       found.rule = info & kAcceptRule;
-      found.length = static_cast<size_t>(q - p);
+      found.length = i;
     }
   }
   return ShortMatch{};
