@@ -32,9 +32,16 @@ struct LetterTable {
   std::array<uint16_t, 256> ascii{};
   std::array<uint16_t, 128> two_byte{};
   // digraph[row][key of the second letter]: the digraph's form, 0 for none.
+  // Row r + 1 belongs to the head whose kind is kHead + r.
   // A key is the ASCII byte, or 0x80 + (second byte & 0x3F) after C4, or
   // 0xC0 + (second byte & 0x3F) after C5.
-  std::array<std::array<uint16_t, 256>, kHeadRows> digraph{};
+  std::array<std::array<uint16_t, 256>, kHeadRows + 1> digraph{};  // row 0 stays empty
+  // step[byte]: all of the above for one byte at once: the one-byte
+  // letter's form (low 16 bits), kLeadStep for a lead byte, and from bit
+  // kRowShift the digraph row of a head (kind - kHead + 1; 0 for others).
+  static constexpr uint32_t kLeadStep = 1u << 16;
+  static constexpr int kRowShift = 17;
+  std::array<uint32_t, 256> step{};
   int digraph_count = 0;
   bool consistent = true;  // every form is two bytes, every head a letter
 };
@@ -120,9 +127,19 @@ constexpr std::array<LetterTable, kConditionNames.size()> build_letter_tables() 
           }
           table.kind[first] = static_cast<uint8_t>(LetterTable::kHead + rows);
         }
-        table.digraph[table.kind[first] - LetterTable::kHead][keys[1]] = form;
+        table.digraph[table.kind[first] - LetterTable::kHead + 1][keys[1]] = form;
         ++table.digraph_count;
       }
+    }
+  }
+  for (LetterTable& table : tables) {
+    for (int b = 0; b < 256; ++b) {
+      const uint8_t kind = table.kind[b];
+      uint32_t step = table.ascii[b];
+      if (kind == LetterTable::kLead) step |= LetterTable::kLeadStep;
+      if (kind >= LetterTable::kHead)
+        step |= static_cast<uint32_t>(kind - LetterTable::kHead + 1) << LetterTable::kRowShift;
+      table.step[b] = step;
     }
   }
   return tables;

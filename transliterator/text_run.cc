@@ -38,10 +38,11 @@ constexpr std::array<bool, 256> kContinuesAfterDot = [] {
 
 constexpr auto kQuickActions = lex::quick_actions_of(kRules);
 
-// A run starts no token after this many bytes, and longer runs of letters
-// are left to the automaton (they are not words). The output room for a
-// whole run is reserved at once: at most four bytes per input byte (an
-// emitted code point for a one-byte token), two per byte of a word.
+// A run starts no token after this many bytes, and a word that starts in it
+// may take kLongestWord bytes more; longer runs of letters are left to the
+// automaton (they are not words). The output room for a whole run is
+// reserved at once: at most four bytes per input byte (an emitted code point
+// for a one-byte token), two per byte of a word.
 constexpr size_t kLongestRun = 2048;
 constexpr size_t kLongestWord = 2048;
 constexpr size_t kRunRoom = 4 * (kLongestRun + lex::kShortLookahead) + 2 * kLongestWord;
@@ -53,50 +54,38 @@ inline void put_form(uint8_t*& d, uint16_t form) {
 
 // Writes the letters of the plain word at `p` to `d` and returns its end, or
 // nullptr when the text at `p` is not a plain word; `length` is then how far
-// the run of letters went.
-inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, const uint8_t* end,
+// the run of letters went. A word must end before `limit`, which leaves two
+// bytes readable beyond any letter: a digraph's second letter, and the byte
+// after a "." that ends the word.
+inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, const uint8_t* limit,
                                  uint8_t*& d, size_t& length) {
-  // Two bytes beyond any letter stay readable: a digraph's second letter,
-  // and the byte after a "." that ends the word.
-  const uint8_t* const limit =
-      end - p > static_cast<ptrdiff_t>(kLongestWord + 2) ? p + kLongestWord : end - 2;
   uint8_t* const start = d;
   const uint8_t* q = p;
   bool ng = false;  // "ng" occurs: the word may hold "English"
+  // One step per letter whatever its kind, with selects instead of
+  // branches: the end of the word is the only branch the loop takes.
   while (q < limit) {
-    const uint8_t b = q[0];
-    const uint8_t kind = table.kind[b];
-    if (kind == LetterTable::kLetter) {
-      put_form(d, table.ascii[b]);
-      ++q;
-    } else if (kind == LetterTable::kLead) {
-      const uint8_t second = q[1];
-      const uint16_t form = table.two_byte[(b & 1) << 6 | (second & 0x3F)];
-      if (form == 0 || (second & 0xC0) != 0x80) break;
-      put_form(d, form);
-      q += 2;
-    } else if (kind >= LetterTable::kHead) {
-      const auto& row = table.digraph[kind - LetterTable::kHead];
-      const uint8_t next = q[1];
-      ng |= b == 'n' && next == 'g';
-      uint16_t pair = 0;
-      size_t pair_length = 2;
-      if (next < 0x80) {
-        pair = row[next];
-      } else if ((next == 0xC4 || next == 0xC5) && (q[2] & 0xC0) == 0x80) {
-        pair = row[(next == 0xC4 ? 0x80 : 0xC0) + (q[2] & 0x3F)];
-        pair_length = 3;
-      }
-      if (pair != 0) {
-        put_form(d, pair);
-        q += pair_length;
-      } else {
-        put_form(d, table.ascii[b]);
-        ++q;
-      }
-    } else {
-      break;
+    const uint8_t b = q[0], next = q[1], after_next = q[2];
+    const uint32_t step = table.step[b];
+    const bool lead = (step & LetterTable::kLeadStep) != 0;
+    uint32_t form = step & 0xFFFF;
+    const uint16_t two_byte = table.two_byte[(b & 1) << 6 | (next & 0x3F)];
+    if (lead) form = (next & 0xC0) == 0x80 ? two_byte : 0;
+    size_t length = lead ? 2 : 1;
+    // The digraph of a head and the letter after it (row 0: no head).
+    const bool ascii_second = next < 0x80;
+    const bool two_byte_second = (next & 0xFE) == 0xC4 && (after_next & 0xC0) == 0x80;
+    const uint32_t key = ascii_second ? next : (0x80 | (next & 1) << 6 | (after_next & 0x3F));
+    const uint16_t pair =
+        ascii_second || two_byte_second ? table.digraph[step >> LetterTable::kRowShift][key] : 0;
+    if (pair != 0) {
+      form = pair;
+      length = ascii_second ? 2 : 3;
     }
+    if (form == 0) break;
+    ng |= b == 'n' && next == 'g';
+    put_form(d, static_cast<uint16_t>(form));
+    q += length;
   }
   length = static_cast<size_t>(q - p);
   bool plain = q > p && q < limit;  // the byte after the word is at hand
@@ -128,10 +117,14 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
   const uint8_t* q = p;
   const uint8_t* const last_start =
       end - p > static_cast<ptrdiff_t>(kLongestRun) ? p + kLongestRun : end;
+  // A word that starts in the run may take kLongestWord bytes.
+  const uint8_t* const word_limit = end - p > static_cast<ptrdiff_t>(kLongestRun + kLongestWord + 2)
+                                        ? p + kLongestRun + kLongestWord
+                                        : end - 2;
   while (q < last_start) {
     if (letters.kind[*q] != LetterTable::kNotLetter) {
       size_t length;
-      const uint8_t* word_end = write_word(letters, q, end, d, length);
+      const uint8_t* word_end = write_word(letters, q, word_limit, d, length);
       if (word_end == nullptr) {
         if (length > 0) blocked = length;
         break;

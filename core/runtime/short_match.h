@@ -37,6 +37,15 @@ struct HeldText {
 inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const HeldText& text,
                               const uint8_t* at) {
   ShortMatch found;
+  // Most tokens are one byte that the next byte already ends.
+  if (text.end - at >= 2) {
+    const uint32_t first = t.next[entry + t.byte_class[at[0]]];
+    if (t.next[first + t.byte_class[at[1]]] == 0) {
+      found.rule = t.info[first >> t.shift] & kAcceptRule;
+      found.length = 1;
+      return found;
+    }
+  }
   uint32_t state = entry;
   const uint8_t* const stop =
       text.end - at > static_cast<ptrdiff_t>(kShortLookahead) ? at + kShortLookahead : text.end;
