@@ -2,9 +2,11 @@
 //
 // Bytes that the tables mark as solo (every byte but '<' and '&': nothing
 // longer can start with them) go through solo_run instead of one match each:
-// runs of ASCII are copied eight bytes at a time, other bytes through a
-// 256-entry table of ready UTF-8 sequences. The output is the same as rule 8
-// (and rule 9 for newlines) would write byte by byte.
+// blocks of plain ASCII are copied sixteen bytes at a time straight into the
+// output buffer, other bytes through a 256-entry table of ready UTF-8
+// sequences.
+// The output is the same as rule 8 (and rule 9 for newlines) would write
+// byte by byte.
 #include "converter/converter.h"
 
 #include <cstring>
@@ -19,36 +21,6 @@
 namespace recodex {
 namespace {
 
-// True when one of the eight bytes of `word` is `byte`.
-constexpr bool has_byte(uint64_t word, uint8_t byte) {
-  uint64_t x = word ^ (0x0101010101010101ull * byte);
-  return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
-}
-
-// The first byte at or after `p` that is not ASCII, or is '<' or '&' (the
-// bytes that may start a longer match).
-const uint8_t* skip_plain_ascii(const uint8_t* p, const uint8_t* end) {
-#if defined(__SSE2__)
-  const __m128i lt = _mm_set1_epi8('<');
-  const __m128i amp = _mm_set1_epi8('&');
-  while (end - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp));
-    const int mask = _mm_movemask_epi8(_mm_or_si128(v, special));  // high bit or special
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-    p += 16;
-  }
-#endif
-  while (end - p >= 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    if ((word & 0x8080808080808080ull) != 0 || has_byte(word, '<') || has_byte(word, '&')) break;
-    p += 8;
-  }
-  while (p < end && *p < 0x80 && *p != '<' && *p != '&') ++p;
-  return p;
-}
-
 constexpr uint32_t digit_value(uint8_t c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
 
 }  // namespace
@@ -58,9 +30,9 @@ Converter::Converter(const CodePageTable& table, bool raw_bytes)
   for (int b = 0; b < 256; ++b) {
     auto& entry = utf8_[b];
     if (raw_bytes_ || b == '\n') {
-      entry = {1, static_cast<uint8_t>(b), 0, 0};
+      entry = {static_cast<uint8_t>(b), 0, 0, 1};
     } else {
-      entry[0] = static_cast<uint8_t>(lex::OutputWriter::encode_utf8(table_[b], &entry[1]));
+      entry[3] = static_cast<uint8_t>(lex::OutputWriter::encode_utf8(table_[b], entry.data()));
     }
   }
   // Read off the automaton: after which second bytes the first byte alone
@@ -94,25 +66,56 @@ void Converter::reference(uint32_t id, lex::ScannerCore& scanner, lex::Match& ma
 
 size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,
                            lex::OutputWriter& out) {
-  const uint8_t* start = p;
-  while (p < end) {
-    // A run of ASCII other than '<' and '&' is copied as it is.
-    const uint8_t* run = p;
-    p = skip_plain_ascii(p, end);
-    if (p > run) out.write(run, static_cast<size_t>(p - run));
-    // Then bytes through the table, up to the next plain ASCII byte.
-    while (p < end && *p >= 0x80 && (solo[*p] & lex::kSoloRule) != 0) {
-      map_byte(*p, out);
-      ++p;
+  const uint8_t* const start = p;
+  const uint8_t* const limit = end - p > static_cast<ptrdiff_t>(kRunBytes) ? p + kRunBytes : end;
+  uint8_t* const room = out.reserve(kRunRoom);
+  uint8_t* d = room;
+  auto finish = [&] {
+    out.commit(static_cast<size_t>(d - room));
+    return static_cast<size_t>(p - start);
+  };
+  // '<' or '&' at p: through the table when nothing longer can start here.
+  auto take_alone = [&] {
+    if (end - p < 2 || !alone_[p[0]][p[1]]) return false;
+    put(*p++, d);
+    return true;
+  };
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: a block of plain ASCII is stored as it is; a
+  // block with other bytes goes through the table byte by byte, all sixteen
+  // (a loop of fixed length, without a branch per byte) or up to its first
+  // '<' or '&'.
+  const __m128i lt = _mm_set1_epi8('<');
+  const __m128i amp = _mm_set1_epi8('&');
+  while (limit - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned special = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp))));
+    if (special == 0) {
+      if (_mm_movemask_epi8(v) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+        d += 16;
+      } else {
+#pragma GCC unroll 16
+        for (int i = 0; i < 16; ++i) put(p[i], d);
+      }
+      p += 16;
+      continue;
     }
-    // '<' or '&' that nothing longer can start with here.
-    if (p < end && (solo[*p] & lex::kSoloRule) == 0) {
-      if (end - p < 2 || !alone_[p[0]][p[1]]) break;
-      map_byte(*p, out);
-      ++p;
+    const int length = __builtin_ctz(special);
+    for (int i = 0; i < length; ++i) put(p[i], d);
+    p += length;
+    if (!take_alone()) return finish();
+  }
+#endif
+  while (p < limit) {
+    if ((solo[*p] & lex::kSoloRule) != 0) {
+      put(*p++, d);
+    } else if (!take_alone()) {
+      break;
     }
   }
-  return static_cast<size_t>(p - start);
+  return finish();
 }
 
 }  // namespace recodex

@@ -39,11 +39,23 @@ class Converter {
  private:
   // Writes the table's code point of `byte` (the byte itself in raw-byte mode).
   void map_byte(uint8_t byte, lex::OutputWriter& out) const {
-    const auto& entry = utf8_[byte];
     uint8_t* d = out.reserve(4);
-    std::memcpy(d, &entry[1], 3);
-    out.commit(entry[0]);
+    put(byte, d);
+    out.commit(utf8_[byte][3]);
   }
+  // The same into reserved room at `d` (four bytes are written), moving `d`
+  // past the bytes that count.
+  void put(uint8_t byte, uint8_t*& d) const {
+    const auto& entry = utf8_[byte];
+    std::memcpy(d, entry.data(), 4);
+    d += entry[3];
+  }
+
+  // solo_run takes at most kRunBytes at a time, into output room reserved
+  // at once: three bytes per input byte (a code point below U+10000), and
+  // sixteen for a block store or the last four-byte copy.
+  static constexpr size_t kRunBytes = 8192;
+  static constexpr size_t kRunRoom = 3 * kRunBytes + 16;
 
   // The steps of the decimal and hexadecimal references.
   void reference(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);
@@ -52,7 +64,8 @@ class Converter {
 
   const CodePageTable& table_;
   bool raw_bytes_;
-  // The output bytes of every input byte, ready to copy: length, then bytes.
+  // The output bytes of every input byte, ready to copy: up to three bytes,
+  // then their number.
   std::array<std::array<uint8_t, 4>, 256> utf8_;
   // alone_[b][c]: a byte b that may start a longer match ('<', '&') is a
   // match of its own, for the byte rule, when c follows it (the automaton
