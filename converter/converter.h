@@ -36,6 +36,10 @@ class Converter {
   size_t solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,
                   lex::OutputWriter& out);
 
+  // The same run where it starts with '<' or '&' that is a match of its own.
+  size_t fast_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
+                  size_t& blocked);
+
  private:
   // Writes the table's code point of `byte` (the byte itself in raw-byte mode).
   void map_byte(uint8_t byte, lex::OutputWriter& out) const {
