@@ -66,6 +66,10 @@ class ScanBuffer {
     std::memset(marks_ + clean_ + 1, 0, (up_to - clean_) * sizeof(uint32_t));
     clean_ = up_to;
   }
+  // Clears the marks after `from` up to `up_to`, which they were valid to.
+  void clear_marks(size_t from, size_t up_to) {
+    std::memset(marks_ + from + 1, 0, (up_to - from) * sizeof(uint32_t));
+  }
   // The scanner wrote valid marks up to `up_to`.
   void marks_written(size_t up_to) {
     if (up_to > clean_) clean_ = up_to;

@@ -89,8 +89,6 @@ int ScannerCore::longest_match(size_t& end) {
     }
   }
   if (last_rule == 0) fatal(kEndOfBufferMissed);  // the default rule always matches
-  // The positions up to the winning end did lead to an accept: not failed.
-  for (size_t k = pos_ + 1; k <= last_end; ++k) marks[k] = 0;
   end = last_end;
   return last_rule;
 }

@@ -22,10 +22,11 @@
 //
 // The memo is one state per byte position (ScanBuffer::marks), moved with
 // the pending text. During an attempt each visited position records its
-// state; when the attempt ends, the positions up to the winning end are
-// cleared (they did lead to an accept) and the rest stay as failed marks. A
-// later visit in a different state simply overwrites a mark: the memo may
-// forget, never lie.
+// state; the positions after the winning end stay as failed marks. Those up
+// to the winning end did lead to an accept, but no later attempt reads them
+// unless the action gives part of the match back: only then are they
+// cleared. A later visit in a different state simply overwrites a mark: the
+// memo may forget, never lie.
 //
 // Fast paths, all with the same output as the plain loop:
 //  - solo bytes: where the tables say that a byte alone is the whole match,
@@ -194,7 +195,12 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
       program_.on_token(rule, match);
     }
     act(rule, match);
-    pos_ += match.length;
+    // Inside the winning match the attempt's marks are no failures; they
+    // are read again only when the action gave part of the match back (or
+    // trailing context cut it), so only then are they cleared.
+    const size_t next = pos_ + match.length;
+    if (next < end) buffer_.clear_marks(next, end);
+    pos_ = next;
   }
 }
 
