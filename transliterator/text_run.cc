@@ -133,6 +133,7 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
   if (limit - p > 16) {
     const size_t simple = simple_ascii_word(p);
     if (simple < 16) {
+#pragma GCC unroll 16
       for (size_t i = 0; i < 16; ++i) std::memcpy(d + 2 * i, &table.ascii[p[i]], 2);
       d += 2 * simple;
       q += simple;
