@@ -48,7 +48,7 @@ constexpr auto kQuickActions = lex::quick_actions_of(kRules);
 // reserved at once: at most four bytes per input byte (an emitted code point
 // for a one-byte token), two per byte of a word.
 constexpr size_t kLongestRun = 2048;
-constexpr size_t kLongestWord = 2048;
+constexpr size_t kLongestWord = 64;
 constexpr size_t kRunRoom = 4 * (kLongestRun + lex::kShortLookahead) + 2 * kLongestWord;
 
 inline void put_form(uint8_t*& d, uint16_t form) {
@@ -92,6 +92,19 @@ inline size_t simple_ascii_word(const uint8_t* p) {
   return length;
 }
 
+// True when the `count` bytes at `p` (a multiple of sixteen) are all ASCII
+// letters or bytes of letters outside ASCII (from 0x80 on).
+inline bool letters_only(const uint8_t* p, size_t count) {
+  for (size_t i = 0; i < count; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
+    const __m128i alpha = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                        _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), lower));
+    if (_mm_movemask_epi8(_mm_or_si128(alpha, v)) != 0xFFFF) return false;
+  }
+  return true;
+}
+
 // The letter sets that simple_ascii_word assumes, against the tables: the
 // letters are the ASCII letters but q, w, x and y, the heads of digraphs are
 // d, l and n in either case, and every second letter of a digraph is j, J or
@@ -130,7 +143,12 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
   // A short word of ASCII letters only, with no digraph, no "ng" and no
   // letter outside ASCII after it, is found sixteen bytes at a time and
   // written from the table without a branch per letter.
-  if (limit - p > 16) {
+  if (limit - p > static_cast<ptrdiff_t>(kLongestWord)) {
+    // A longer run of letters than any word is refused at once.
+    if (letters_only(p, kLongestWord)) {
+      length = kLongestWord;
+      return nullptr;
+    }
     const size_t simple = simple_ascii_word(p);
     if (simple < 16) {
 #pragma GCC unroll 16
