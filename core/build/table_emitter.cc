@@ -4,8 +4,8 @@
 // every state id is its index times the stride, so the scanner's step is a
 // single indexed load. Two derived tables are computed here, once, so that
 // the program never builds anything at start:
-//  - acceleration: a state that stays in itself on all bytes but one can be
-//    skipped through with memchr;
+//  - acceleration: a state that stays in itself on all bytes but one to
+//    three can be skipped through with a search for those bytes;
 //  - solo: the bytes that, at the start of a match in a condition, lead to a
 //    state that accepts and can go nowhere else; such a match is one byte
 //    and needs no automaton run at all.
@@ -61,16 +61,19 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
   t.byte_class.assign(dfa.classes.of.begin(), dfa.classes.of.end());
   t.next.assign(states << shift, 0);
   t.info.assign(states, 0);
-  t.accel_byte.assign(states, 0);
+  t.accel_bytes.assign(states * kAccelBytes, 0);
   for (size_t s = 0; s < states; ++s) {
     for (int c = 0; c < dfa.classes.count; ++c)
       t.next[(s << shift) + c] = static_cast<uint32_t>(dfa.next[s][c]) << shift;
     t.info[s] = static_cast<uint16_t>(dfa.accept[s]);
     if (s == 0) continue;
     std::vector<int> leaving = leaving_bytes(dfa, static_cast<int>(s));
-    if (leaving.size() == 1) {
+    if (!leaving.empty() && leaving.size() <= static_cast<size_t>(kAccelBytes)) {
       t.info[s] |= kAccelerated;
-      t.accel_byte[s] = static_cast<uint8_t>(leaving[0]);
+      for (int k = 0; k < kAccelBytes; ++k) {
+        const int byte = leaving[static_cast<size_t>(k) < leaving.size() ? k : 0];
+        t.accel_bytes[s * kAccelBytes + k] = static_cast<uint8_t>(byte);
+      }
     }
   }
   for (int c = 0; c < compiled.condition_count; ++c) {
@@ -94,9 +97,9 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
 }
 
 DfaTables TableData::view() const {
-  return {byte_class.data(), next.data(),       shift,        static_cast<uint32_t>(info.size()),
-          info.data(),       accel_byte.data(), entry.data(), static_cast<uint32_t>(entry.size()),
-          trail_head.data(), rule_count,        solo.data()};
+  return {byte_class.data(), next.data(),        shift,        static_cast<uint32_t>(info.size()),
+          info.data(),       accel_bytes.data(), entry.data(), static_cast<uint32_t>(entry.size()),
+          trail_head.data(), rule_count,         solo.data()};
 }
 
 void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_name,
@@ -116,14 +119,14 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
   emit_array(out, "uint8_t", "kByteClass", t.byte_class, 16);
   emit_array(out, "uint32_t", "kNext", t.next, 1 << std::min<uint32_t>(shift, 4));
   emit_array(out, "uint16_t", "kInfo", t.info, 16);
-  emit_array(out, "uint8_t", "kAccelByte", t.accel_byte, 32);
+  emit_array(out, "uint8_t", "kAccelBytes", t.accel_bytes, 24);
   emit_array(out, "uint32_t", "kEntry", t.entry, 8);
   emit_array(out, "uint32_t", "kTrailHead", t.trail_head, 8);
   emit_array(out, "uint16_t", "kSolo", t.solo, 16);
   out << "}  // namespace\n\n"
       << "extern const lex::DfaTables kTables;\n"
       << "const lex::DfaTables kTables = {\n"
-      << "    kByteClass, kNext, " << shift << ", " << states << ", kInfo, kAccelByte, kEntry,\n"
+      << "    kByteClass, kNext, " << shift << ", " << states << ", kInfo, kAccelBytes, kEntry,\n"
       << "    " << compiled.condition_count << ", kTrailHead, " << compiled.rule_count
       << ", kSolo,\n};\n\n"
       << "}  // namespace " << name_space << "\n";

@@ -19,7 +19,7 @@ struct TableData {
   std::vector<uint32_t> next;
   uint32_t shift = 0;
   std::vector<uint16_t> info;
-  std::vector<uint8_t> accel_byte;
+  std::vector<uint8_t> accel_bytes;
   std::vector<uint32_t> entry;
   std::vector<uint32_t> trail_head;
   std::vector<uint16_t> solo;

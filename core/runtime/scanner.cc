@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/runtime/accel_search.h"
+
 namespace lex {
 
 void ScannerCore::fatal(const char* message) {
@@ -46,6 +48,23 @@ int ScannerCore::longest_match(size_t& end) {
   size_t i = pos_;
   size_t last_end = pos_;
   int last_rule = 0;
+  // Jumps of accelerated states: their marks are written when the attempt
+  // ends, and only past the winning end (inside it they are never read).
+  // A long tag that is one match then costs no marks at all.
+  struct Jump {
+    uint32_t state;
+    size_t from, to;  // marks (from, to] hold `state`
+  };
+  constexpr int kPendingJumps = 8;
+  Jump jumps[kPendingJumps];
+  int jump_count = 0;
+  auto mark_jumps = [&](size_t after) {
+    for (int k = 0; k < jump_count; ++k) {
+      const size_t from = std::max(jumps[k].from, after);
+      if (jumps[k].to > from) std::fill(marks + from + 1, marks + jumps[k].to + 1, jumps[k].state);
+    }
+    jump_count = 0;
+  };
   for (;;) {
     if (i >= limit && i < held) {
       buffer_.clean_marks(pos_, i + 1 + kCleanAhead);
@@ -57,6 +76,10 @@ int ScannerCore::longest_match(size_t& end) {
       moved_back(moved);
       i -= moved;
       last_end -= moved;
+      for (int k = 0; k < jump_count; ++k) {
+        jumps[k].from -= moved;
+        jumps[k].to -= moved;
+      }
       bytes = buffer_.bytes();
       marks = buffer_.marks();
       held = buffer_.held();
@@ -75,12 +98,22 @@ int ScannerCore::longest_match(size_t& end) {
       last_rule = state_info & kAcceptRule;
     }
     if (state_info & kAccelerated) {
-      // The state stays itself up to the next occurrence of its one leaving
-      // byte: jump there, recording the state at every position passed.
-      const void* found = std::memchr(bytes + i, tables_.accel_byte[state >> shift], held - i);
-      size_t stop = found ? static_cast<size_t>(static_cast<const uint8_t*>(found) - bytes) : held;
+      // The state stays itself up to the next occurrence of one of its
+      // leaving bytes: jump there; every position passed is to be marked
+      // with the state.
+      const uint8_t* found = find_first_of(bytes + i, bytes + held,
+                                           tables_.accel_bytes + (state >> shift) * kAccelBytes);
+      const size_t stop = static_cast<size_t>(found - bytes);
       if (stop > i) {
-        std::fill(marks + i + 1, marks + stop + 1, state);
+        // A jump that goes on where the last one stopped (a block was read
+        // in between) extends it.
+        Jump* last = jump_count > 0 ? &jumps[jump_count - 1] : nullptr;
+        if (last != nullptr && last->state == state && last->to + 1 == i) {
+          last->to = stop;
+        } else {
+          if (jump_count == kPendingJumps) mark_jumps(pos_);
+          jumps[jump_count++] = {state, i, stop};
+        }
         buffer_.marks_written(stop);
         limit = limit_of(held);
         i = stop;
@@ -89,6 +122,7 @@ int ScannerCore::longest_match(size_t& end) {
     }
   }
   if (last_rule == 0) fatal(kEndOfBufferMissed);  // the default rule always matches
+  mark_jumps(last_end);
   end = last_end;
   return last_rule;
 }

@@ -25,7 +25,9 @@
 // state; the positions after the winning end stay as failed marks. Those up
 // to the winning end did lead to an accept, but no later attempt reads them
 // unless the action gives part of the match back: only then are they
-// cleared. A later visit in a different state simply overwrites a mark: the
+// cleared. The positions an accelerated state jumps over are marked when the
+// attempt ends, and only past the winning end, so that one long tag costs no
+// marks. A later visit in a different state simply overwrites a mark: the
 // memo may forget, never lie.
 //
 // Fast paths, all with the same output as the plain loop:
@@ -37,8 +39,8 @@
 //    and no memo writes (fast_tokens);
 //  - program runs: a program may take whole runs of tokens it can prove
 //    the automaton would split the same way (the transliterator's words);
-//  - acceleration: in a state that stays in itself on every byte but one,
-//    memchr finds that byte.
+//  - acceleration: in a state that stays in itself on every byte but one to
+//    three, a block search finds the next of them (accel_search.h).
 //
 // Trailing context r/s is matched as r s; when such a rule wins, an
 // automaton of r alone runs over the matched text from its start, and the

@@ -23,11 +23,12 @@ struct DfaTables {
 
   // Per state, indexed by id >> shift: the rule it accepts (kAcceptRule
   // bits; 0 for none, and among several rules the lowest-numbered), and
-  // kAccelerated for a state that stays in itself on every byte but
-  // accel_byte[state] (the scanner skips to that byte with memchr). One load
-  // per step tells whether anything but a plain step is needed.
-  const uint16_t* info;       // [state_count]
-  const uint8_t* accel_byte;  // [state_count]
+  // kAccelerated for a state that stays in itself on every byte but one to
+  // three, accel_bytes[3 * state ...] (the scanner skips to the first of
+  // them with a block search; a set of fewer bytes repeats its first). One
+  // load per step tells whether anything but a plain step is needed.
+  const uint16_t* info;        // [state_count]
+  const uint8_t* accel_bytes;  // [3 * state_count]
 
   // Entry state of each start condition.
   const uint32_t* entry;  // [condition_count]
@@ -48,6 +49,7 @@ struct DfaTables {
 
 inline constexpr uint16_t kAcceptRule = 0x7FFF;
 inline constexpr uint16_t kAccelerated = 0x8000;
+inline constexpr int kAccelBytes = 3;
 
 inline constexpr uint16_t kSoloEchoOnly = 0x8000;
 inline constexpr uint16_t kSoloRule = 0x7FFF;
