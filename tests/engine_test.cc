@@ -105,6 +105,16 @@ std::vector<EngineCase> cases() {
        "1:a\\x00b 2:\\x00y 3:\\x00",
        "a\x00"
        "bY\x00"s},
+      {"a state left on two or three bytes is jumped through, up to the first of them",
+       {{0, {A}, "<m([^>c]|c[^h>])*ch[^>]*>", {write("M")}}, {0, {A}, "<[^>]*>", {write("T")}}},
+       "<mxxcxch yy><mcc><m>",
+       "1:<mxxcxch\x20yy> 2:<mcc> 2:<m>",
+       "MTT"},
+      {"after a give_back the text jumped through is scanned again",
+       {{0, {A}, "<g[^>]*>", {give_back(2), write("G")}}, {0, {A}, "x+", {write("X")}}},
+       "<gxxxx>x",
+       "1:<gxxxx> 2:xxxx 3:> 2:x",
+       "GX>X"},
       {"empty input writes nothing", {{0, {A}, "a", {echo()}}}, "", "", ""},
       {"newline only by the default rule after .",
        {{0, {A}, ".+", {write("L")}}},
@@ -165,6 +175,26 @@ TEST(Engine, LongLookaheadWithoutMatchIsExact) {
   for (int i = 0; i < 3000; ++i) expected += i % 3 ? "A" : "<";
   EXPECT_EQ(scan(compiled, input, 8192).output, expected);
   EXPECT_EQ(scan(compiled, input + ">", 8192).output, "T");
+}
+
+TEST(Engine, JumpsThroughLongTextKeepTheMemoExact) {
+  // A state left only on '>' or 'c' jumps over whole blocks: the winning
+  // match of one long tag, and the failed look-ahead of every '<' that
+  // never closes, must give the same tokens as byte-by-byte matching.
+  TestRules rules({{0, {A}, "<[^>c]*c>", {write("C")}},
+                   {0, {A}, "<a", {write("A")}},
+                   {0, {A}, "<[^>]*>", {write("T")}}});
+  CompiledRules compiled(rules.set());
+  const std::string tag = "<" + std::string(100000, 'x') + "c>";
+  std::string open;
+  for (int i = 0; i < 3000; ++i) open += i % 3 ? "<a" : "<";
+  std::string expected_open;
+  for (int i = 0; i < 3000; ++i) expected_open += i % 3 ? "A" : "<";
+  for (int block : {8192, 1000, 7}) {
+    EXPECT_EQ(scan(compiled, tag + "x" + tag, block).output, "CxC") << "blocks of " << block;
+    EXPECT_EQ(scan(compiled, open, block).output, expected_open) << "blocks of " << block;
+    EXPECT_EQ(scan(compiled, open + "c>", block).output, "C") << "blocks of " << block;
+  }
 }
 
 TEST(EngineDeath, StackUnderflowIsFatal) {
