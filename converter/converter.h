@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
@@ -50,9 +51,16 @@ class Converter {
   // The same into reserved room at `d` (four bytes are written), moving `d`
   // past the bytes that count.
   void put(uint8_t byte, uint8_t*& d) const {
-    const auto& entry = utf8_[byte];
-    std::memcpy(d, entry.data(), 4);
-    d += entry[3];
+    uint32_t word;
+    std::memcpy(&word, utf8_[byte].data(), 4);
+    std::memcpy(d, &word, 4);
+    // The count is the fourth byte: the top of the word where it is loaded
+    // little-endian, which saves a second load.
+    if constexpr (std::endian::native == std::endian::little) {
+      d += word >> 24;
+    } else {
+      d += utf8_[byte][3];
+    }
   }
 
   // solo_run takes at most kRunBytes at a time, into output room reserved
