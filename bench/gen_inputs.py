@@ -494,7 +494,12 @@ def write(path, data):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) == 2 and sys.argv[1] in ("-h", "--help"):
+        sys.stdout.write(__doc__)
+        return 0
+    # An option is no directory name: refuse it rather than fill a
+    # directory called "-x" with inputs.
+    if len(sys.argv) != 2 or sys.argv[1].startswith("-"):
         sys.stderr.write("usage: gen_inputs.py OUT_DIR\n")
         return 2
     out = sys.argv[1]
