@@ -45,7 +45,9 @@ Converter::Converter(const CodePageTable& table, bool raw_bytes)
     const int rule = kTables.info[first >> kTables.shift] & lex::kAcceptRule;
     const lex::Step& step = kRules[rule - 1].action.steps[0];
     if (step.op != lex::Op::kCustom || step.arg != kMapByte) continue;
-    for (int c = 0; c < 256; ++c) alone_[b][c] = kTables.next[first + kTables.byte_class[c]] == 0;
+    for (int c = 0; c < 256; ++c)
+      if (kTables.next[first + kTables.byte_class[c]] == 0)
+        alone_[b][c >> 6] |= uint64_t{1} << (c & 63);
   }
 }
 
@@ -72,25 +74,18 @@ size_t Converter::fast_run(int condition, const lex::HeldText& text, lex::Output
 
 size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,
                            lex::OutputWriter& out) {
+  // p and d stay in registers: no closure or reference holds them, so the
+  // byte stores through d need not reload them.
   const uint8_t* const start = p;
   const uint8_t* const limit = end - p > static_cast<ptrdiff_t>(kRunBytes) ? p + kRunBytes : end;
   uint8_t* const room = out.reserve(kRunRoom);
   uint8_t* d = room;
-  auto finish = [&] {
-    out.commit(static_cast<size_t>(d - room));
-    return static_cast<size_t>(p - start);
-  };
-  // '<' or '&' at p: through the table when nothing longer can start here.
-  auto take_alone = [&] {
-    if (end - p < 2 || !alone_[p[0]][p[1]]) return false;
-    put(*p++, d);
-    return true;
-  };
 #if defined(__SSE2__)
   // Sixteen bytes at a time: a block of plain ASCII is stored as it is; a
   // block with other bytes goes through the table byte by byte, all sixteen
   // (a loop of fixed length, without a branch per byte) or up to its first
-  // '<' or '&'.
+  // '<' or '&', which goes through the table too when nothing longer can
+  // start with it here.
   const __m128i lt = _mm_set1_epi8('<');
   const __m128i amp = _mm_set1_epi8('&');
   while (limit - p >= 16) {
@@ -103,25 +98,28 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
         d += 16;
       } else {
 #pragma GCC unroll 16
-        for (int i = 0; i < 16; ++i) put(p[i], d);
+        for (int i = 0; i < 16; ++i) d = put(p[i], d);
       }
       p += 16;
       continue;
     }
     const int length = __builtin_ctz(special);
-    for (int i = 0; i < length; ++i) put(p[i], d);
+    for (int i = 0; i < length; ++i) d = put(p[i], d);
     p += length;
-    if (!take_alone()) return finish();
+    // A run of '<' and '&' (as in a page of bare brackets) stays here.
+    do {
+      if (!alone_at(p, end)) goto done;
+      d = put(*p++, d);
+    } while (p < limit && (*p == '<' || *p == '&'));
   }
+  if (limit - p < 16)
 #endif
-  while (p < limit) {
-    if ((solo[*p] & lex::kSoloRule) != 0) {
-      put(*p++, d);
-    } else if (!take_alone()) {
-      break;
-    }
-  }
-  return finish();
+    while (p < limit && ((solo[*p] & lex::kSoloRule) != 0 || alone_at(p, end))) d = put(*p++, d);
+#if defined(__SSE2__)
+done:
+#endif
+  out.commit(static_cast<size_t>(d - room));
+  return static_cast<size_t>(p - start);
 }
 
 }  // namespace recodex

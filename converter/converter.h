@@ -4,7 +4,6 @@
 
 #include <array>
 #include <bit>
-#include <bitset>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -44,23 +43,26 @@ class Converter {
  private:
   // Writes the table's code point of `byte` (the byte itself in raw-byte mode).
   void map_byte(uint8_t byte, lex::OutputWriter& out) const {
-    uint8_t* d = out.reserve(4);
-    put(byte, d);
-    out.commit(utf8_[byte][3]);
+    uint8_t* const d = out.reserve(4);
+    out.commit(static_cast<size_t>(put(byte, d) - d));
   }
-  // The same into reserved room at `d` (four bytes are written), moving `d`
-  // past the bytes that count.
-  void put(uint8_t byte, uint8_t*& d) const {
+  // The same into reserved room at `d` (four bytes are written); returns the
+  // end of the bytes that count.
+  uint8_t* put(uint8_t byte, uint8_t* d) const {
     uint32_t word;
     std::memcpy(&word, utf8_[byte].data(), 4);
     std::memcpy(d, &word, 4);
     // The count is the fourth byte: the top of the word where it is loaded
     // little-endian, which saves a second load.
     if constexpr (std::endian::native == std::endian::little) {
-      d += word >> 24;
+      return d + (word >> 24);
     } else {
-      d += utf8_[byte][3];
+      return d + utf8_[byte][3];
     }
+  }
+  // '<' or '&' at p is a match of its own (for the byte rule) here.
+  bool alone_at(const uint8_t* p, const uint8_t* end) const {
+    return end - p >= 2 && alone(p[0], p[1]);
   }
 
   // solo_run takes at most kRunBytes at a time, into output room reserved
@@ -82,7 +84,10 @@ class Converter {
   // alone_[b][c]: a byte b that may start a longer match ('<', '&') is a
   // match of its own, for the byte rule, when c follows it (the automaton
   // is dead after b c).
-  std::array<std::bitset<256>, 256> alone_;
+  // One bit per pair, in 64-bit words: alone(b, c) is bit c % 64 of
+  // alone_[b][c / 64].
+  std::array<std::array<uint64_t, 4>, 256> alone_{};
+  bool alone(uint8_t b, uint8_t c) const { return (alone_[b][c >> 6] >> (c & 63)) & 1; }
 };
 
 }  // namespace recodex
