@@ -18,27 +18,24 @@
 namespace kirilex {
 namespace {
 
+// The ASCII letters and digits and the bytes of `others`, as a byte set.
+constexpr std::array<bool, 256> letters_digits_and(std::string_view others) {
+  std::array<bool, 256> set{};
+  for (int b = '0'; b <= '9'; ++b) set[b] = true;
+  for (int b = 'A'; b <= 'Z'; ++b) set[b] = set[b + 32] = true;
+  for (char c : others) set[static_cast<uint8_t>(c)] = true;
+  return set;
+}
+
 // Bytes after a word with which a rule that starts inside the word could go
 // on: letters and digits (words with q, w, x, y; e-mail local parts), and
 // - + _ @ : (addresses, e-mail, schemes). "." and "&" are decided by what
 // stands around them.
-constexpr std::array<bool, 256> kContinuesWord = [] {
-  std::array<bool, 256> table{};
-  for (int b = '0'; b <= '9'; ++b) table[b] = true;
-  for (int b = 'A'; b <= 'Z'; ++b) table[b] = table[b + 32] = true;
-  for (char c : std::string_view("-+_@:")) table[static_cast<uint8_t>(c)] = true;
-  return table;
-}();
+constexpr auto kContinuesWord = letters_digits_and("-+_@:");
 
 // Bytes after "word." with which an address, an e-mail address or a dotted
 // name could go on: letters, digits and - + . _ @.
-constexpr std::array<bool, 256> kContinuesAfterDot = [] {
-  std::array<bool, 256> table{};
-  for (int b = '0'; b <= '9'; ++b) table[b] = true;
-  for (int b = 'A'; b <= 'Z'; ++b) table[b] = table[b + 32] = true;
-  for (char c : std::string_view("-+._@")) table[static_cast<uint8_t>(c)] = true;
-  return table;
-}();
+constexpr auto kContinuesAfterDot = letters_digits_and("-+._@");
 
 constexpr auto kQuickActions = lex::quick_actions_of(kRules);
 
