@@ -148,8 +148,13 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
     }
     const size_t simple = simple_ascii_word(p);
     if (simple < 16) {
-#pragma GCC unroll 16
-      for (size_t i = 0; i < 16; ++i) std::memcpy(d + 2 * i, &table.ascii[p[i]], 2);
+      // Most words fit in eight letters: eight forms, else sixteen.
+#pragma GCC unroll 8
+      for (size_t i = 0; i < 8; ++i) std::memcpy(d + 2 * i, &table.ascii[p[i]], 2);
+      if (simple > 8) {
+#pragma GCC unroll 8
+        for (size_t i = 8; i < 16; ++i) std::memcpy(d + 2 * i, &table.ascii[p[i]], 2);
+      }
       d += 2 * simple;
       q += simple;
       goto word_end;
