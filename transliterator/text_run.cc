@@ -141,11 +141,6 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
   // letter outside ASCII after it, is found sixteen bytes at a time and
   // written from the table without a branch per letter.
   if (limit - p > static_cast<ptrdiff_t>(kLongestWord)) {
-    // A longer run of letters than any word is refused at once.
-    if (letters_only(p, kLongestWord)) {
-      length = kLongestWord;
-      return nullptr;
-    }
     const size_t simple = simple_ascii_word(p);
     if (simple < 16) {
       // Most words fit in eight letters: eight forms, else sixteen.
@@ -158,6 +153,11 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
       d += 2 * simple;
       q += simple;
       goto word_end;
+    }
+    // A longer run of letters than any word is refused at once.
+    if (letters_only(p, kLongestWord)) {
+      length = kLongestWord;
+      return nullptr;
     }
   }
 #endif
