@@ -212,6 +212,7 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
   if (!letters.enabled) return 0;
   const lex::DfaTables& dfa = kTables;
   const uint32_t entry = dfa.entry[condition];
+  const uint32_t* const echo_first = dfa.echo_first + (static_cast<size_t>(condition) << 8);
   uint8_t* const start = out.reserve(kRunRoom);
   uint8_t* d = start;
   const uint8_t* q = p;
@@ -230,6 +231,12 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
         break;
       }
       q = word_end;
+      continue;
+    }
+    // A blank or punctuation mark that the next byte ends is copied at once.
+    const uint32_t first = echo_first[*q];
+    if (first != 0 && end - q >= 2 && dfa.next[first + dfa.byte_class[q[1]]] == 0) {
+      *d++ = *q++;
       continue;
     }
     const lex::ShortMatch match = lex::short_match(dfa, entry, text, q);

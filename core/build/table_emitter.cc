@@ -8,7 +8,9 @@
 //    three can be skipped through with a search for those bytes;
 //  - solo: the bytes that, at the start of a match in a condition, lead to a
 //    state that accepts and can go nowhere else; such a match is one byte
-//    and needs no automaton run at all.
+//    and needs no automaton run at all;
+//  - echo_first: the states after one byte whose rule only echoes, so that
+//    a fast path decides a one-byte token from the next byte alone.
 #include "core/build/table_emitter.h"
 
 #include <iomanip>
@@ -87,6 +89,10 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
         if (compiled.echo_only[rule]) rule |= kSoloEchoOnly;
       }
       t.solo.push_back(rule);
+      const int accepted = target != 0 ? dfa.accept[target] : 0;
+      const bool echoes =
+          accepted != 0 && compiled.echo_only[accepted] && compiled.trail_entry[accepted] < 0;
+      t.echo_first.push_back(echoes ? static_cast<uint32_t>(target) << shift : 0);
     }
   }
   t.trail_head.assign(compiled.rule_count + 1, 0);
@@ -99,7 +105,7 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
 DfaTables TableData::view() const {
   return {byte_class.data(), next.data(),        shift,        static_cast<uint32_t>(info.size()),
           info.data(),       accel_bytes.data(), entry.data(), static_cast<uint32_t>(entry.size()),
-          trail_head.data(), rule_count,         solo.data()};
+          trail_head.data(), rule_count,         solo.data(),  echo_first.data()};
 }
 
 void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_name,
@@ -123,12 +129,13 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
   emit_array(out, "uint32_t", "kEntry", t.entry, 8);
   emit_array(out, "uint32_t", "kTrailHead", t.trail_head, 8);
   emit_array(out, "uint16_t", "kSolo", t.solo, 16);
+  emit_array(out, "uint32_t", "kEchoFirst", t.echo_first, 16);
   out << "}  // namespace\n\n"
       << "extern const lex::DfaTables kTables;\n"
       << "const lex::DfaTables kTables = {\n"
       << "    kByteClass, kNext, " << shift << ", " << states << ", kInfo, kAccelBytes, kEntry,\n"
       << "    " << compiled.condition_count << ", kTrailHead, " << compiled.rule_count
-      << ", kSolo,\n};\n\n"
+      << ", kSolo, kEchoFirst,\n};\n\n"
       << "}  // namespace " << name_space << "\n";
 }
 

@@ -23,6 +23,7 @@ struct TableData {
   std::vector<uint32_t> entry;
   std::vector<uint32_t> trail_head;
   std::vector<uint16_t> solo;
+  std::vector<uint32_t> echo_first;
   uint32_t rule_count = 0;
 
   // A DfaTables that points into this object.

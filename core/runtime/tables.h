@@ -45,6 +45,13 @@ struct DfaTables {
   // can start with it; 0 when the automaton must be run. The rule number is
   // or-ed with kSoloEchoOnly when that rule's action is just echo.
   const uint16_t* solo;  // [condition_count * 256]
+
+  // echo_first[condition * 256 + byte]: the state after `byte` from the
+  // condition's entry when the rule that state accepts only echoes and has
+  // no trailing context, else 0. When the next byte leads from it to the
+  // dead state, the byte alone is a token that is copied: a blank between
+  // words costs two lookups.
+  const uint32_t* echo_first;  // [condition_count * 256]
 };
 
 inline constexpr uint16_t kAcceptRule = 0x7FFF;
