@@ -170,7 +170,7 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
     uint32_t form = step & 0xFFFF;
     const uint16_t two_byte = table.two_byte[(b & 1) << 6 | (next & 0x3F)];
     if (lead) form = (next & 0xC0) == 0x80 ? two_byte : 0;
-    size_t length = lead ? 2 : 1;
+    size_t taken = lead ? 2 : 1;
     // The digraph of a head and the letter after it (row 0: no head).
     const bool ascii_second = next < 0x80;
     const bool two_byte_second = (next & 0xFE) == 0xC4 && (after_next & 0xC0) == 0x80;
@@ -179,12 +179,12 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
         ascii_second || two_byte_second ? table.digraph[step >> LetterTable::kRowShift][key] : 0;
     if (pair != 0) {
       form = pair;
-      length = ascii_second ? 2 : 3;
+      taken = ascii_second ? 2 : 3;
     }
     if (form == 0) break;
     ng |= b == 'n' && next == 'g';
     put_form(d, static_cast<uint16_t>(form));
-    q += length;
+    q += taken;
   }
 word_end:
   length = static_cast<size_t>(q - p);

@@ -1,11 +1,12 @@
-// Longest match with a bounded look-ahead and no memo: the automaton is
-// stepped from an entry state for at most kShortLookahead bytes; if it dies
-// within them, the last accepting position is the longest match, exactly as
-// the full match loop would find it. Otherwise (or when the bytes at hand
-// run out first) nothing is decided and the caller leaves the token to the
-// full loop. Failed marks of the memo end it early, as in the full loop, so
-// that text the full loop has already read past is not read again. Fast paths use it for the short
-// tokens between the runs they take themselves: blanks, punctuation, short tags, references.
+// Longest match with a bounded look-ahead that writes no memo: the
+// automaton is stepped from an entry state for at most kShortLookahead
+// bytes; if it dies within them, the last accepting position is the longest
+// match, exactly as the full match loop would find it. Otherwise (or when
+// the bytes at hand run out first) nothing is decided and the caller leaves
+// the token to the full loop. The memo's failed marks end it early, as in
+// the full loop, so that text the full loop has already read past is not
+// read again. Fast paths use it for the short tokens between the runs they
+// take themselves: blanks, punctuation, short tags, references.
 #pragma once
 
 #include <cstddef>
