@@ -4,9 +4,8 @@
 // longer can start with them) go through solo_run instead of one match each:
 // blocks of plain ASCII are copied sixteen bytes at a time straight into the
 // output buffer, other bytes through a 256-entry table of ready UTF-8
-// sequences.
-// The output is the same as rule 8 (and rule 9 for newlines) would write
-// byte by byte.
+// sequences. The output is the same as rule 8 (and rule 9 for newlines)
+// would write byte by byte.
 #include "converter/converter.h"
 
 #include <cstring>

@@ -81,11 +81,9 @@ class Converter {
   // The output bytes of every input byte, ready to copy: up to three bytes,
   // then their number.
   std::array<std::array<uint8_t, 4>, 256> utf8_;
-  // alone_[b][c]: a byte b that may start a longer match ('<', '&') is a
+  // alone(b, c): a byte b that may start a longer match ('<', '&') is a
   // match of its own, for the byte rule, when c follows it (the automaton
-  // is dead after b c).
-  // One bit per pair, in 64-bit words: alone(b, c) is bit c % 64 of
-  // alone_[b][c / 64].
+  // is dead after b c). One bit per pair: bit c % 64 of alone_[b][c / 64].
   std::array<std::array<uint64_t, 4>, 256> alone_{};
   bool alone(uint8_t b, uint8_t c) const { return (alone_[b][c >> 6] >> (c & 63)) & 1; }
 };

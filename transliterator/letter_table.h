@@ -20,7 +20,7 @@ namespace kirilex {
 
 struct LetterTable {
   // kind[byte]: what a word byte is. Values from kHead on are the first
-  // letter of a digraph; kind - kHead is its row in `digraph`.
+  // letter of a digraph; kind - kHead + 1 is its row in `digraph`.
   enum Kind : uint8_t { kNotLetter = 0, kLetter, kLead, kHead };
   static constexpr int kHeadRows = 8;
 
@@ -31,10 +31,9 @@ struct LetterTable {
   // in the low half. 0 is not a letter.
   std::array<uint16_t, 256> ascii{};
   std::array<uint16_t, 128> two_byte{};
-  // digraph[row][key of the second letter]: the digraph's form, 0 for none.
-  // Row r + 1 belongs to the head whose kind is kHead + r.
-  // A key is the ASCII byte, or 0x80 + (second byte & 0x3F) after C4, or
-  // 0xC0 + (second byte & 0x3F) after C5.
+  // digraph[row][key of the second letter]: the digraph's form, 0 for none;
+  // row 0 belongs to no head. A key is the ASCII byte, or 0x80 + (second
+  // byte & 0x3F) after C4, or 0xC0 + (second byte & 0x3F) after C5.
   std::array<std::array<uint16_t, 256>, kHeadRows + 1> digraph{};  // row 0 stays empty
   // step[byte]: all of the above for one byte at once: the one-byte
   // letter's form (low 16 bits), kLeadStep for a lead byte, and from bit
