@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/runtime/accel_search.h"
 #include "tests/engine_harness.h"
 
 namespace lex::testing {
@@ -194,6 +195,35 @@ TEST(Engine, JumpsThroughLongTextKeepTheMemoExact) {
     EXPECT_EQ(scan(compiled, tag + "x" + tag, block).output, "CxC") << "blocks of " << block;
     EXPECT_EQ(scan(compiled, open, block).output, expected_open) << "blocks of " << block;
     EXPECT_EQ(scan(compiled, open + "c>", block).output, "C") << "blocks of " << block;
+  }
+}
+
+TEST(Engine, AccelerationFindsTheFirstOfItsBytes) {
+  // One, two or three bytes to look for, at every offset around the
+  // sixteen-byte blocks of the search and in the tail after them.
+  struct Case {
+    const char* name;
+    uint8_t bytes[kAccelBytes];
+  };
+  const Case cases[] = {{"one byte", {'>', '>', '>'}},
+                        {"two bytes", {'>', 'c', '>'}},
+                        {"three bytes", {'>', 'c', 'C'}},
+                        {"a byte from 0x80 on", {0xFF, 0x80, 0xFF}}};
+  for (const Case& c : cases) {
+    for (size_t length : {0, 1, 15, 16, 17, 31, 32, 33, 100}) {
+      const std::vector<uint8_t> none(length, 'x');
+      EXPECT_EQ(find_first_of(none.data(), none.data() + length, c.bytes), none.data() + length)
+          << c.name << ", " << length << " bytes without one";
+      for (size_t at = 0; at < length; ++at) {
+        for (uint8_t wanted : c.bytes) {
+          std::vector<uint8_t> text(length, 'x');
+          text[at] = wanted;
+          if (at + 1 < length) text[at + 1] = c.bytes[0];  // a later one must not win
+          EXPECT_EQ(find_first_of(text.data(), text.data() + length, c.bytes), text.data() + at)
+              << c.name << ", byte " << int{wanted} << " at " << at << " of " << length;
+        }
+      }
+    }
   }
 }
 
