@@ -18,6 +18,7 @@ namespace lex {
 // The first byte in [p, end) that is one of bytes[0..kAccelBytes), or end.
 inline const uint8_t* find_first_of(const uint8_t* p, const uint8_t* end, const uint8_t* bytes) {
   const uint8_t a = bytes[0], b = bytes[1], c = bytes[2];
+  if (p == end) return end;  // memchr wants a pointer to real bytes, even for none
   if (a == b && a == c) {
     const void* found = std::memchr(p, a, static_cast<size_t>(end - p));
     return found != nullptr ? static_cast<const uint8_t*>(found) : end;
