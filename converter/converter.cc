@@ -111,9 +111,9 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
       d = put(*p++, d);
     } while (p < limit && (*p == '<' || *p == '&'));
   }
-  if (limit - p < 16)
 #endif
-    while (p < limit && ((solo[*p] & lex::kSoloRule) != 0 || alone_at(p, end))) d = put(*p++, d);
+  // The last bytes (all of them without SSE2), one at a time.
+  while (p < limit && ((solo[*p] & lex::kSoloRule) != 0 || alone_at(p, end))) d = put(*p++, d);
 #if defined(__SSE2__)
 done:
 #endif

@@ -18,8 +18,10 @@
 // letter or digraph fails before that byte, so longest match gives exactly
 // the letters and digraphs, left to right.
 //
-// Other tokens. Between words the automaton itself decides, with a bounded
-// look-ahead (short_match.h): a token whose match the automaton settles
+// Other tokens. Between words the automaton itself decides: a blank whose
+// state after one byte only echoes and dies on the next byte is copied at
+// once (the tables' echo_first); otherwise a bounded look-ahead
+// (short_match.h) runs, and a token whose match the automaton settles
 // within a few bytes, and whose rule only echoes or emits one code point,
 // is carried out here. Anything else ends the run, and the scanner takes
 // over at that point.
