@@ -135,7 +135,8 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
                                  uint8_t*& d, size_t& length) {
   uint8_t* const start = d;
   const uint8_t* q = p;
-  bool ng = false;  // "ng" occurs: the word may hold "English"
+  bool ng = false;       // "ng" occurs: the word may hold "English"
+  bool written = false;  // the sixteen-byte path took the word
 #if defined(__SSE2__)
   // A short word of ASCII letters only, with no digraph, no "ng" and no
   // letter outside ASCII after it, is found sixteen bytes at a time and
@@ -152,41 +153,41 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
       }
       d += 2 * simple;
       q += simple;
-      goto word_end;
-    }
-    // A longer run of letters than any word is refused at once.
-    if (letters_only(p, kLongestWord)) {
+      written = true;
+    } else if (letters_only(p, kLongestWord)) {
+      // A longer run of letters than any word is refused at once.
       length = kLongestWord;
       return nullptr;
     }
   }
 #endif
-  // One step per letter whatever its kind, with selects instead of
-  // branches: the end of the word is the only branch the loop takes.
-  while (q < limit) {
-    const uint8_t b = q[0], next = q[1], after_next = q[2];
-    const uint32_t step = table.step[b];
-    const bool lead = (step & LetterTable::kLeadStep) != 0;
-    uint32_t form = step & 0xFFFF;
-    const uint16_t two_byte = table.two_byte[(b & 1) << 6 | (next & 0x3F)];
-    if (lead) form = (next & 0xC0) == 0x80 ? two_byte : 0;
-    size_t taken = lead ? 2 : 1;
-    // The digraph of a head and the letter after it (row 0: no head).
-    const bool ascii_second = next < 0x80;
-    const bool two_byte_second = (next & 0xFE) == 0xC4 && (after_next & 0xC0) == 0x80;
-    const uint32_t key = ascii_second ? next : (0x80 | (next & 1) << 6 | (after_next & 0x3F));
-    const uint16_t pair =
-        ascii_second || two_byte_second ? table.digraph[step >> LetterTable::kRowShift][key] : 0;
-    if (pair != 0) {
-      form = pair;
-      taken = ascii_second ? 2 : 3;
+  if (!written) {
+    // One step per letter whatever its kind, with selects instead of
+    // branches: the end of the word is the only branch the loop takes.
+    while (q < limit) {
+      const uint8_t b = q[0], next = q[1], after_next = q[2];
+      const uint32_t step = table.step[b];
+      const bool lead = (step & LetterTable::kLeadStep) != 0;
+      uint32_t form = step & 0xFFFF;
+      const uint16_t two_byte = table.two_byte[(b & 1) << 6 | (next & 0x3F)];
+      if (lead) form = (next & 0xC0) == 0x80 ? two_byte : 0;
+      size_t taken = lead ? 2 : 1;
+      // The digraph of a head and the letter after it (row 0: no head).
+      const bool ascii_second = next < 0x80;
+      const bool two_byte_second = (next & 0xFE) == 0xC4 && (after_next & 0xC0) == 0x80;
+      const uint32_t key = ascii_second ? next : (0x80 | (next & 1) << 6 | (after_next & 0x3F));
+      const uint16_t pair =
+          ascii_second || two_byte_second ? table.digraph[step >> LetterTable::kRowShift][key] : 0;
+      if (pair != 0) {
+        form = pair;
+        taken = ascii_second ? 2 : 3;
+      }
+      if (form == 0) break;
+      ng |= b == 'n' && next == 'g';
+      put_form(d, static_cast<uint16_t>(form));
+      q += taken;
     }
-    if (form == 0) break;
-    ng |= b == 'n' && next == 'g';
-    put_form(d, static_cast<uint16_t>(form));
-    q += taken;
   }
-word_end:
   length = static_cast<size_t>(q - p);
   bool plain = q > p && q < limit;  // the byte after the word is at hand
   if (plain) {
