@@ -82,9 +82,11 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
 #if defined(__SSE2__)
   // Sixteen bytes at a time: a block of plain ASCII is stored as it is; a
   // block with other bytes goes through the table byte by byte, all sixteen
-  // (a loop of fixed length, without a branch per byte) or up to its first
-  // '<' or '&', which goes through the table too when nothing longer can
-  // start with it here.
+  // (a loop of fixed length, without a branch per byte). Bytes up to the
+  // first '<' or '&' are stored whole when plain ASCII (the store may run
+  // past them into room reserved for it), else go through the table; the
+  // '<' or '&' goes through the table too when nothing longer can start
+  // with it here.
   const __m128i lt = _mm_set1_epi8('<');
   const __m128i amp = _mm_set1_epi8('&');
   while (limit - p >= 16) {
@@ -102,8 +104,14 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
       p += 16;
       continue;
     }
+    // The bytes before it: stored whole when they are plain ASCII.
     const int length = __builtin_ctz(special);
-    for (int i = 0; i < length; ++i) d = put(p[i], d);
+    if ((static_cast<unsigned>(_mm_movemask_epi8(v)) & ((1u << length) - 1)) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+      d += length;
+    } else {
+      for (int i = 0; i < length; ++i) d = put(p[i], d);
+    }
     p += length;
     // A run of '<' and '&' (as in a page of bare brackets) stays here.
     do {
