@@ -48,6 +48,20 @@ Converter::Converter(const CodePageTable& table, bool raw_bytes)
       if (kTables.next[first + kTables.byte_class[c]] == 0)
         alone_[b][c >> 6] |= uint64_t{1} << (c & 63);
   }
+  // The same pairs as the few second bytes that make '<' or '&' start
+  // something longer, for solo_run's test of sixteen bytes at once.
+  for (int row = 0; row < 2; ++row) {
+    const uint8_t b = row == 0 ? '<' : '&';
+    if (kTables.solo[(INITIAL << 8) + b] != 0) continue;  // never starts anything longer
+    int count = 0;
+    for (int c = 0; c < 256; ++c) {
+      if (alone(b, static_cast<uint8_t>(c))) continue;
+      if (count < kFollowers) followers_[row][count] = static_cast<uint8_t>(c);
+      ++count;
+    }
+    if (count > kFollowers) followers_fit_ = false;
+    for (int i = count; i < kFollowers; ++i) followers_[row][i] = followers_[row][0];
+  }
 }
 
 void Converter::convert(std::FILE* input, lex::OutputWriter& out) {
@@ -80,23 +94,57 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
   uint8_t* const room = out.reserve(kRunRoom);
   uint8_t* d = room;
 #if defined(__SSE2__)
-  // Sixteen bytes at a time: a block of plain ASCII is stored as it is; a
-  // block with other bytes goes through the table byte by byte, all sixteen
-  // (a loop of fixed length, without a branch per byte). Bytes up to the
-  // first '<' or '&' are stored whole when plain ASCII (the store may run
-  // past them into room reserved for it), else go through the table; the
-  // '<' or '&' goes through the table too when nothing longer can start
-  // with it here.
+  // Sixteen bytes at a time. A block whose every '<' and '&' is a match of
+  // its own (nothing longer starts with it and the byte after it, which a
+  // second load tells for all sixteen) holds only bytes that each are a
+  // match of the byte rule:
+  //  - plain ASCII is stored as it is;
+  //  - with one byte from 0x80 on, as in Latin text, the ASCII before and
+  //    after it is stored whole around that byte's sequence from the table;
+  //  - with more, as in Cyrillic or Greek text, all sixteen go through the
+  //    table in a loop of fixed length (without a branch per byte).
+  // Stores may run past the bytes that count, into room reserved for them.
+  // In a block with a '<' or '&' that may start something longer, the bytes
+  // before it are converted the same way, and the scanner takes over there
+  // unless the byte after it shows that nothing longer starts after all.
   const __m128i lt = _mm_set1_epi8('<');
   const __m128i amp = _mm_set1_epi8('&');
+  const bool followers_fit = followers_fit_;
+  // The followers in registers: loaded once, not after every byte store.
+  __m128i followers[2][kFollowers];
+  for (int row = 0; row < 2; ++row)
+    for (int i = 0; i < kFollowers; ++i)
+      followers[row][i] = _mm_set1_epi8(static_cast<char>(followers_[row][i]));
+  auto follows = [](__m128i next, const __m128i(&row)[kFollowers]) {
+    __m128i any = _mm_setzero_si128();
+    for (const __m128i& c : row) any = _mm_or_si128(any, _mm_cmpeq_epi8(next, c));
+    return any;
+  };
   while (limit - p >= 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const unsigned special = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp))));
-    if (special == 0) {
-      if (_mm_movemask_epi8(v) == 0) {
+    const __m128i is_lt = _mm_cmpeq_epi8(v, lt);
+    const __m128i is_amp = _mm_cmpeq_epi8(v, amp);
+    const unsigned special = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is_lt, is_amp)));
+    bool solo_block = special == 0;
+    if (!solo_block && followers_fit && end - p > 16) {
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+      const __m128i longer = _mm_or_si128(_mm_and_si128(is_lt, follows(next, followers[0])),
+                                          _mm_and_si128(is_amp, follows(next, followers[1])));
+      solo_block = _mm_movemask_epi8(longer) == 0;
+    }
+    if (solo_block) {
+      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+      if (high == 0) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
         d += 16;
+      } else if ((high & (high - 1)) == 0 && limit - p >= 32) {
+        // The second load reads at most 31 bytes on.
+        const int at = __builtin_ctz(high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+        d = put(p[at], d + at);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1)));
+        d += 15 - at;
       } else {
 #pragma GCC unroll 16
         for (int i = 0; i < 16; ++i) d = put(p[i], d);

@@ -86,6 +86,13 @@ class Converter {
   // is dead after b c). One bit per pair: bit c % 64 of alone_[b][c / 64].
   std::array<std::array<uint64_t, 4>, 256> alone_{};
   bool alone(uint8_t b, uint8_t c) const { return (alone_[b][c >> 6] >> (c & 63)) & 1; }
+  // The bytes after '<' (row 0) and '&' (row 1) with which a longer match
+  // starts, for a block test of sixteen bytes at once; a row of fewer
+  // repeats its first (or holds 0, which only makes the test refuse more).
+  // followers_fit_ is false when a row would need more than three.
+  static constexpr int kFollowers = 3;
+  std::array<std::array<uint8_t, kFollowers>, 2> followers_{};
+  bool followers_fit_ = true;
 };
 
 }  // namespace recodex
