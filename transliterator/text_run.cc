@@ -211,7 +211,7 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
   const uint8_t* const end = text.end;
   const LetterTable& letters = kLetterTables[condition];
   if (!letters.enabled) return 0;
-  const lex::DfaTables& dfa = kTables;
+  const lex::DfaTables dfa = kTables;  // a copy: its pointers stay in registers
   const uint32_t entry = dfa.entry[condition];
   const uint32_t* const echo_first = dfa.echo_first + (static_cast<size_t>(condition) << 8);
   uint8_t* const start = out.reserve(kRunRoom);
