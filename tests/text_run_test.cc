@@ -146,4 +146,23 @@ TEST(TextRun, SameOutputAsTheAutomatonAlone) {
   }
 }
 
+// Every two-byte character from the leads around the Serbian ones (letters
+// and not), at every place in words of up to seventeen bytes, so that it
+// meets each position of the sixteen-byte word tests.
+TEST(TextRun, EveryTwoByteCharacterInWords) {
+  const lex::testing::CompiledRules rules(kirilex::kRuleSet);
+  for (const char lead : {'\xC3', '\xC4', '\xC5', '\xD0'}) {
+    for (int second = 0x80; second < 0xC0; ++second) {
+      const std::string character = {lead, static_cast<char>(second)};
+      std::string input;
+      for (int at = 0; at <= 16; ++at)
+        input += std::string(at, 'a') + character + std::string(16 - at, 'e') + " " +
+                 std::string(at, 'o') + character + ". ";
+      for (const bool text_mode : {false, true})
+        ASSERT_EQ(transliterate(input, text_mode), automaton_only(rules, input, text_mode, 8192))
+            << (text_mode ? "text mode" : "html") << ", character: " << character;
+    }
+  }
+}
+
 }  // namespace

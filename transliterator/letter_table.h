@@ -41,6 +41,12 @@ struct LetterTable {
   static constexpr uint32_t kLeadStep = 1u << 16;
   static constexpr int kRowShift = 17;
   std::array<uint32_t, 256> step{};
+  // word_form[byte]: the output of each byte of a word without digraphs:
+  // a one-byte letter's form, nothing for a lead byte, and for the second
+  // byte of a two-byte letter that letter's form (the second bytes after C4
+  // and after C5 differ, which `consistent` checks); the form's length in
+  // bytes (2, or 0 for nothing) in the top byte.
+  std::array<uint32_t, 256> word_form{};
   int digraph_count = 0;
   bool consistent = true;  // every form is two bytes, every head a letter
 };
@@ -139,6 +145,14 @@ constexpr std::array<LetterTable, kConditionNames.size()> build_letter_tables() 
       if (kind >= LetterTable::kHead)
         step |= static_cast<uint32_t>(kind - LetterTable::kHead + 1) << LetterTable::kRowShift;
       table.step[b] = step;
+    }
+    for (int b = 0; b < 0x80; ++b)
+      if (table.ascii[b] != 0) table.word_form[b] = table.ascii[b] | 2u << 24;
+    for (int b = 0x80; b < 0xC0; ++b) {
+      const uint16_t after_c4 = table.two_byte[b & 0x3F];
+      const uint16_t after_c5 = table.two_byte[0x40 | (b & 0x3F)];
+      if (after_c4 != 0 && after_c5 != 0) table.consistent = false;
+      if (after_c4 != 0 || after_c5 != 0) table.word_form[b] = (after_c4 | after_c5) | 2u << 24;
     }
   }
   return tables;

@@ -5,15 +5,12 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "core/runtime/quick_action.h"
 #include "core/runtime/short_match.h"
 #include "transliterator/generated_tables.h"
 #include "transliterator/letter_table.h"
 #include "transliterator/rule_set.h"
+#include "transliterator/word_shape.h"
 
 namespace kirilex {
 namespace {
@@ -53,79 +50,6 @@ inline void put_form(uint8_t*& d, uint16_t form) {
   d += 2;
 }
 
-#if defined(__SSE2__)
-// The length of the word at `p` (sixteen bytes and one more readable) when
-// it is one to fifteen ASCII letters without q, w, x or y, holds no head of
-// a digraph before j, J or a two-byte letter and no "ng", and is not
-// followed by a two-byte letter; 16 otherwise. Such a word needs nothing of
-// the letter tables but each letter's form. (The static_asserts below check
-// these letter sets against the tables.)
-inline size_t simple_ascii_word(const uint8_t* p) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-  auto bytes = [](char c) { return _mm_set1_epi8(c); };
-  const __m128i lower = _mm_or_si128(v, bytes(0x20));
-  // Bytes from 0x80 on compare as negative, so they are no letters.
-  const __m128i alpha =
-      _mm_and_si128(_mm_cmpgt_epi8(lower, bytes('a' - 1)), _mm_cmpgt_epi8(bytes('z' + 1), lower));
-  const __m128i wxy =
-      _mm_and_si128(_mm_cmpgt_epi8(lower, bytes('v')), _mm_cmpgt_epi8(bytes('z'), lower));
-  const __m128i latin_only = _mm_or_si128(wxy, _mm_cmpeq_epi8(lower, bytes('q')));
-  const __m128i letters = _mm_andnot_si128(latin_only, alpha);
-  const __m128i heads = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(lower, bytes('d')), _mm_cmpeq_epi8(lower, bytes('l'))),
-      _mm_cmpeq_epi8(lower, bytes('n')));
-  const __m128i seconds =
-      _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(next, bytes(0x20)), bytes('j')),
-                   _mm_cmpeq_epi8(_mm_and_si128(next, bytes(static_cast<char>(0xFE))),
-                                  bytes(static_cast<char>(0xC4))));
-  const __m128i ng = _mm_and_si128(_mm_cmpeq_epi8(v, bytes('n')), _mm_cmpeq_epi8(next, bytes('g')));
-  const unsigned letter_mask = static_cast<unsigned>(_mm_movemask_epi8(letters));
-  const unsigned complex_mask =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_and_si128(heads, seconds), ng)));
-  const unsigned length = static_cast<unsigned>(__builtin_ctz(~letter_mask));  // 16 at most
-  if (length == 16 || (complex_mask & ((1u << length) - 1)) != 0 || (p[length] & 0xFE) == 0xC4)
-    return 16;
-  return length;
-}
-
-// True when the `count` bytes at `p` (a multiple of sixteen) are all ASCII
-// letters or bytes of letters outside ASCII (from 0x80 on).
-inline bool letters_only(const uint8_t* p, size_t count) {
-  for (size_t i = 0; i < count; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
-    const __m128i alpha = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
-                                        _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), lower));
-    if (_mm_movemask_epi8(_mm_or_si128(alpha, v)) != 0xFFFF) return false;
-  }
-  return true;
-}
-
-// The letter sets that simple_ascii_word assumes, against the tables: the
-// letters are the ASCII letters but q, w, x and y, the heads of digraphs are
-// d, l and n in either case, and every second letter of a digraph is j, J or
-// a two-byte letter.
-constexpr bool simple_words_agree(const LetterTable& table) {
-  for (int b = 0; b < 128; ++b) {
-    const int lower = b | 0x20;
-    const bool letter = lower >= 'a' && lower <= 'z' && lower != 'q' && lower != 'w' &&
-                        lower != 'x' && lower != 'y';
-    if ((table.ascii[b] != 0) != letter) return false;
-    const bool head = letter && (lower == 'd' || lower == 'l' || lower == 'n');
-    if ((table.kind[b] >= LetterTable::kHead) != head) return false;
-  }
-  for (const auto& row : table.digraph)
-    for (int key = 0; key < 128; ++key)
-      if (row[key] != 0 && key != 'j' && key != 'J') return false;
-  return true;
-}
-static_assert(simple_words_agree(kLetterTables[HTML_TEXT]) &&
-              simple_words_agree(kLetterTables[PLAIN_TEXT]) &&
-              simple_words_agree(kLetterTables[QUOTED_VALUE]) &&
-              simple_words_agree(kLetterTables[BARE_VALUE]));
-#endif
-
 // Writes the letters of the plain word at `p` to `d` and returns its end, or
 // nullptr when the text at `p` is not a plain word; `length` is then how far
 // the run of letters went. A word must end before `limit`, which leaves two
@@ -153,6 +77,16 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
       }
       d += 2 * simple;
       q += simple;
+      written = true;
+    } else if (const size_t mixed = mixed_word(p); mixed < 16) {
+      // One lookup per byte: a lead byte writes nothing, the byte after it
+      // the letter's form.
+      for (size_t i = 0; i < mixed; ++i) {
+        const uint32_t form = table.word_form[p[i]];
+        std::memcpy(d, &form, 4);
+        d += form >> 24;
+      }
+      q += mixed;
       written = true;
     } else if (letters_only(p, kLongestWord)) {
       // A longer run of letters than any word is refused at once.
