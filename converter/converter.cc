@@ -1,11 +1,12 @@
 // The converter's program steps and its fast path.
 //
 // Bytes that the tables mark as solo (every byte but '<' and '&': nothing
-// longer can start with them) go through solo_run instead of one match each:
-// blocks of plain ASCII are copied sixteen bytes at a time straight into the
-// output buffer, other bytes through a 256-entry table of ready UTF-8
-// sequences. The output is the same as rule 8 (and rule 9 for newlines)
-// would write byte by byte.
+// longer can start with them) go through solo_run instead of one match each,
+// and so do '<' and '&' where the byte after them starts nothing longer:
+// plain ASCII is copied sixteen bytes at a time straight into the output
+// buffer, other bytes through a 256-entry table of ready UTF-8 sequences.
+// The output is the same as rule 8 (and rule 9 for newlines) would write
+// byte by byte.
 #include "converter/converter.h"
 
 #include <cstring>
