@@ -165,4 +165,25 @@ TEST(TextRun, EveryTwoByteCharacterInWords) {
   }
 }
 
+// Runs of letters longer than any word, which the match loop reads to their
+// end before the run takes their letters one by one, with what may follow
+// or interrupt them.
+TEST(TextRun, LongRunsOfLetters) {
+  const lex::testing::CompiledRules rules(kirilex::kRuleSet);
+  const std::vector<std::string> runs = {std::string(100, 'a'), std::string(300, 'B'),
+                                         std::string(70, 'n') + "j" + std::string(70, 'e'),
+                                         std::string(90, 'i') + "č" + std::string(90, 'D') + "ž"};
+  const std::vector<std::string> ends = {" ",       ".com ", "@ab.cd ", "q ",     "lj",  "3 ",
+                                         "&nbsp;j", "",      "-x",      ". Ivan", "<b>", "\n"};
+  for (const std::string& run : runs) {
+    for (const std::string& end : ends) {
+      for (const bool text_mode : {false, true}) {
+        const std::string input = "x " + run + end + run.substr(0, 65) + end;
+        ASSERT_EQ(transliterate(input, text_mode), automaton_only(rules, input, text_mode, 8192))
+            << (text_mode ? "text mode" : "html") << ", input: " << input;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The text-run fast path (see text_run.h).
 #include "transliterator/text_run.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -136,6 +137,30 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
   return nullptr;
 }
 
+// Takes the one-byte tokens from `q` on (up to `stop`) that the memo
+// decides: the automaton dies after the next byte, or reaches a state that
+// the failed marks show to lead nowhere, and the rule accepted after the one
+// byte emits one code point. These are the tokens of fast_tokens' first
+// case, in a tighter loop: inside a long run of letters that the match loop
+// has read to its end, each letter is one. Returns where it stopped.
+inline const uint8_t* memo_tokens(const lex::DfaTables& dfa, uint32_t entry,
+                                  const lex::HeldText& text, const uint8_t* q, const uint8_t* stop,
+                                  uint8_t*& d) {
+  size_t at = static_cast<size_t>(q - text.p);
+  const size_t last = std::min(text.known, static_cast<size_t>(stop - text.p));
+  while (at + 2 < last) {
+    const uint32_t first = dfa.next[entry + dfa.byte_class[text.p[at]]];
+    const uint32_t second = dfa.next[first + dfa.byte_class[text.p[at + 1]]];
+    if (second != 0 && text.marks[at + 2] != second) break;
+    const lex::QuickAction& action = kQuickActions[dfa.info[first >> dfa.shift] & lex::kAcceptRule];
+    if (action.kind != lex::QuickAction::kEmit) break;
+    std::memcpy(d, action.utf8, 4);
+    d += action.length;
+    ++at;
+  }
+  return text.p + at;
+}
+
 }  // namespace
 
 size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
@@ -162,17 +187,32 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
       size_t length;
       const uint8_t* word_end = write_word(letters, q, word_limit, d, length);
       if (word_end == nullptr) {
+        if (length == kLongestWord) {
+          // A run of letters longer than any word: where the match loop
+          // has read past it, the memo decides its tokens one by one.
+          const uint8_t* const taken = memo_tokens(dfa, entry, text, q, last_start, d);
+          if (taken != q) {
+            q = taken;
+            continue;
+          }
+        }
         if (length > 0) blocked = length;
         break;
       }
       q = word_end;
       continue;
     }
-    // A blank or punctuation mark that the next byte ends is copied at once.
+    // A blank, digit or punctuation mark that the next byte ends, or the
+    // byte after it without an accept in between, is copied at once (a
+    // blank before a capital, a digit before another).
     const uint32_t first = echo_first[*q];
-    if (first != 0 && end - q >= 2 && dfa.next[first + dfa.byte_class[q[1]]] == 0) {
-      *d++ = *q++;
-      continue;
+    if (first != 0 && end - q >= 3) {
+      const uint32_t second = dfa.next[first + dfa.byte_class[q[1]]];
+      if (second == 0 || ((dfa.info[second >> dfa.shift] & lex::kAcceptRule) == 0 &&
+                          dfa.next[second + dfa.byte_class[q[2]]] == 0)) {
+        *d++ = *q++;
+        continue;
+      }
     }
     const lex::ShortMatch match = lex::short_match(dfa, entry, text, q);
     if (match.rule == 0 || dfa.trail_head[match.rule] != 0) break;
