@@ -79,15 +79,29 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
       d += 2 * simple;
       q += simple;
       written = true;
-    } else if (const size_t mixed = mixed_word(p); mixed < 16) {
+    } else if (const MixedWord mixed = mixed_word(p); mixed.length < 16) {
       // One lookup per byte: a lead byte writes nothing, the byte after it
-      // the letter's form.
-      for (size_t i = 0; i < mixed; ++i) {
-        const uint32_t form = table.word_form[p[i]];
-        std::memcpy(d, &form, 4);
-        d += form >> 24;
+      // the letter's form. A head takes the digraph with the letter after
+      // it where the digraph table has one.
+      size_t i = 0;
+      for (unsigned heads = mixed.heads;; heads &= heads - 1) {
+        const size_t stop = heads != 0 ? static_cast<size_t>(__builtin_ctz(heads)) : mixed.length;
+        for (; i < stop; ++i) {
+          const uint32_t form = table.word_form[p[i]];
+          std::memcpy(d, &form, 4);
+          d += form >> 24;
+        }
+        if (heads == 0) break;
+        const uint8_t next = p[i + 1];
+        const bool ascii_second = next < 0x80;
+        const uint32_t key = ascii_second ? next : (0x80 | (next & 1) << 6 | (p[i + 2] & 0x3F));
+        const uint16_t pair = table.digraph[table.step[p[i]] >> LetterTable::kRowShift][key];
+        if (pair != 0) {
+          put_form(d, pair);
+          i += ascii_second ? 2 : 3;
+        }
       }
-      q += mixed;
+      q += mixed.length;
       written = true;
     } else if (letters_only(p, kLongestWord)) {
       // A longer run of letters than any word is refused at once.

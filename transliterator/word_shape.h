@@ -1,9 +1,9 @@
 // Sixteen-byte tests of the shape of a word, for the text run's word path
-// (text_run.h): a word of plain ASCII letters, or one that also holds
-// two-byte letters, neither with a digraph nor with "ng" (which may belong
-// to "English"). Such words need nothing of the letter tables but each
-// letter's form. The static_asserts hold the letter sets these tests assume
-// against the tables derived from the rules.
+// (text_run.h): a word of plain ASCII letters without digraphs, or one that
+// also holds two-byte letters and digraphs, neither with "ng" (which may
+// belong to "English"). Such words need little of the letter tables but
+// each letter's form. The static_asserts hold the letter sets these tests
+// assume against the tables derived from the rules.
 #pragma once
 
 #include <cstddef>
@@ -96,12 +96,19 @@ constexpr bool c4_letter_second(int b) {
 }
 constexpr bool c5_letter_second(int b) { return b == 0xA0 || b == 0xA1 || b == 0xBD || b == 0xBE; }
 
-// The length of the word at `p` (sixteen bytes and one more readable) when
-// it is one to fifteen bytes of ASCII letters without q, w, x or y and of
-// two-byte letters, and holds no head of a digraph before j, J or a byte
-// from C4 on and no "ng"; 16 otherwise. Such a word is written with one
-// lookup per byte in the table's word_form.
-inline size_t mixed_word(const uint8_t* p) {
+// The shape of a word that mixed_word takes: its length in bytes, and the
+// heads of digraphs in it that the letter after them may join (bit i for
+// the byte at i): only the digraph table tells whether it does.
+struct MixedWord {
+  size_t length = 16;  // 16: not such a word
+  unsigned heads = 0;
+};
+
+// The word at `p` (sixteen bytes and one more readable) when it is one to
+// fifteen bytes of ASCII letters without q, w, x or y and of two-byte
+// letters, with no "ng". It is written with one lookup per byte in the
+// table's word_form, but at the heads, which the digraph table decides.
+inline MixedWord mixed_word(const uint8_t* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
   auto bytes = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
@@ -123,14 +130,18 @@ inline size_t mixed_word(const uint8_t* p) {
   const __m128i heads = _mm_or_si128(_mm_or_si128(is(lower, 'd'), is(lower, 'l')), is(lower, 'n'));
   const __m128i seconds =
       _mm_or_si128(is(_mm_or_si128(next, bytes(0x20)), 'j'), is(next_even, 0xC4));
-  const __m128i ng = _mm_and_si128(is(v, 'n'), is(next, 'g'));
-  const unsigned complex =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_and_si128(heads, seconds), ng)));
+  const unsigned ng =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(is(v, 'n'), is(next, 'g'))));
   const unsigned word =
       static_cast<unsigned>(_mm_movemask_epi8(letters)) | leads | ((leads << 1) & 0xFFFF);
   const unsigned length = static_cast<unsigned>(__builtin_ctz(~word));  // 16 at most
-  if (length == 0 || length == 16 || (complex & ((1u << length) - 1)) != 0) return 16;
-  return length;
+  MixedWord shape;
+  if (length == 0 || length == 16) return shape;
+  const unsigned inside = (1u << length) - 1;
+  if ((ng & inside) != 0) return shape;
+  shape.length = length;
+  shape.heads = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(heads, seconds))) & inside;
+  return shape;
 }
 
 // The second bytes that mixed_word assumes, against the tables.
