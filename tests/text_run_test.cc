@@ -186,4 +186,26 @@ TEST(TextRun, LongRunsOfLetters) {
   }
 }
 
+// Runs of tag starts with no ">", which the match loop reads to their end
+// while the run takes each "<" and each letter in between as a token of its
+// own, with what may close or follow them.
+TEST(TextRun, TagsThatNeverClose) {
+  const lex::testing::CompiledRules rules(kirilex::kRuleSet);
+  const std::vector<std::string> units = {"<", "<a", "<a ", "< ", "<ab", "<<b", "<i=", "&n", "<!"};
+  const std::vector<std::string> ends = {">", " Ivan>", "", "\">", " -->", " &nbsp;", "lj."};
+  for (const std::string& unit : units) {
+    for (const int count : {40, 3000}) {
+      std::string run;
+      for (int i = 0; i < count; ++i) run += unit;
+      for (const std::string& end : ends) {
+        for (const bool text_mode : {false, true}) {
+          const std::string input = "Ovo je " + run + end + " i " + run.substr(0, 20) + end;
+          ASSERT_EQ(transliterate(input, text_mode), automaton_only(rules, input, text_mode, 8192))
+              << (text_mode ? "text mode" : "html") << ", unit: " << unit << ", end: " << end;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace

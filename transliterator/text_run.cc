@@ -151,12 +151,35 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
   return nullptr;
 }
 
+// True when, from `state` after the first two bytes of a token at `at`,
+// the automaton reaches no accepting state before it dies or meets a state
+// that the failed marks show to lead nowhere, within kMemoLookahead bytes of
+// `at` and below `last`. (A marked state accepts nothing: equality ends the
+// look at once.) It is kept out of line and reads the tables itself, so
+// that the run's loop keeps its own copy of them in registers.
+inline constexpr size_t kMemoLookahead = 8;
+
+[[gnu::noinline]] bool no_accept_after(const lex::HeldText& text, size_t at, size_t last,
+                                       uint32_t state) {
+  const lex::DfaTables dfa = kTables;
+  for (size_t i = 2; state != 0 && text.marks[at + i] != state; ++i) {
+    if ((dfa.info[state >> dfa.shift] & lex::kAcceptRule) != 0 || i == kMemoLookahead ||
+        at + i + 1 >= last) {
+      return false;
+    }
+    state = dfa.next[state + dfa.byte_class[text.p[at + i]]];
+  }
+  return true;
+}
+
 // Takes the one-byte tokens from `q` on (up to `stop`) that the memo
 // decides: the automaton dies after the next byte, or reaches a state that
-// the failed marks show to lead nowhere, and the rule accepted after the one
-// byte emits one code point. These are the tokens of fast_tokens' first
-// case, in a tighter loop: inside a long run of letters that the match loop
-// has read to its end, each letter is one. Returns where it stopped.
+// the failed marks show to lead nowhere, or (where the memo holds a mark
+// there at all) goes on from it to one of these without an accept; and the
+// rule accepted after the one byte emits one code point or echoes the byte.
+// These are the tokens of fast_tokens' first case, in a tighter loop: inside
+// a long run of letters, or of "<" or "<a" with no ">", that the match loop
+// has read to its end, each byte is one. Returns where it stopped.
 inline const uint8_t* memo_tokens(const lex::DfaTables& dfa, uint32_t entry,
                                   const lex::HeldText& text, const uint8_t* q, const uint8_t* stop,
                                   uint8_t*& d) {
@@ -165,11 +188,20 @@ inline const uint8_t* memo_tokens(const lex::DfaTables& dfa, uint32_t entry,
   while (at + 2 < last) {
     const uint32_t first = dfa.next[entry + dfa.byte_class[text.p[at]]];
     const uint32_t second = dfa.next[first + dfa.byte_class[text.p[at + 1]]];
-    if (second != 0 && text.marks[at + 2] != second) break;
-    const lex::QuickAction& action = kQuickActions[dfa.info[first >> dfa.shift] & lex::kAcceptRule];
-    if (action.kind != lex::QuickAction::kEmit) break;
-    std::memcpy(d, action.utf8, 4);
-    d += action.length;
+    const uint32_t mark = text.marks[at + 2];
+    if (second != 0 && mark != second && (mark == 0 || !no_accept_after(text, at, last, second))) {
+      break;
+    }
+    const int rule = dfa.info[first >> dfa.shift] & lex::kAcceptRule;
+    const lex::QuickAction& action = kQuickActions[rule];
+    if (action.kind == lex::QuickAction::kEmit) {
+      std::memcpy(d, action.utf8, 4);
+      d += action.length;
+    } else if (action.kind == lex::QuickAction::kEcho && dfa.trail_head[rule] == 0) {
+      *d++ = text.p[at];
+    } else {
+      break;
+    }
     ++at;
   }
   return text.p + at;
@@ -247,6 +279,13 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
       break;
     }
     q += match.length;
+    // A one-byte token that the next byte did not end: in a long run that
+    // the match loop has read past (the memo holds a mark two bytes on),
+    // the memo decides the tokens after it.
+    const size_t at = static_cast<size_t>(q - p);
+    if (match.length == 1 && at + 2 < text.known && text.marks[at + 2] != 0) {
+      q = memo_tokens(dfa, entry, text, q, last_start, d);
+    }
   }
   out.commit(static_cast<size_t>(d - start));
   return static_cast<size_t>(q - p);
