@@ -126,8 +126,11 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
     const __m128i is_lt = _mm_cmpeq_epi8(v, lt);
     const __m128i is_amp = _mm_cmpeq_epi8(v, amp);
     const unsigned special = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(is_lt, is_amp)));
+    // With 33 bytes at hand (as almost always) the second load tests every
+    // block, so that no branch asks whether it holds a '<' or '&' at all.
+    const bool far_from_limit = limit - p >= 33;
     bool solo_block = special == 0;
-    if (!solo_block && followers_fit && end - p > 16) {
+    if (followers_fit && (far_from_limit || (!solo_block && end - p > 16))) {
       const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
       const __m128i longer = _mm_or_si128(_mm_and_si128(is_lt, follows(next, followers[0])),
                                           _mm_and_si128(is_amp, follows(next, followers[1])));
@@ -135,17 +138,24 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
     }
     if (solo_block) {
       const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
-      if (high == 0) {
+      if ((high & (high - 1)) == 0 && far_from_limit) {
+        // None or one byte from 0x80 on, without a branch on which: the
+        // byte at `at` (the seventeenth when there is none) goes through
+        // the table, and the sixteen bytes after it are stored after its
+        // sequence; with none, only the first store counts. The loads read
+        // at most 32 bytes on.
+        const unsigned at = static_cast<unsigned>(__builtin_ctz(high | 0x10000));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+        uint8_t* const after = put(p[at], d + at);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(after),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1)));
+        // Sixteen bytes, and the sequence's length less one when there is
+        // one: a mask, not a branch.
+        const size_t longer_by = static_cast<size_t>(after - d) - at - 1;
+        d += 16 + (longer_by & (size_t{0} - (high != 0)));
+      } else if (high == 0) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
         d += 16;
-      } else if ((high & (high - 1)) == 0 && limit - p >= 32) {
-        // The second load reads at most 31 bytes on.
-        const int at = __builtin_ctz(high);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
-        d = put(p[at], d + at);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at + 1)));
-        d += 15 - at;
       } else {
 #pragma GCC unroll 16
         for (int i = 0; i < 16; ++i) d = put(p[i], d);
