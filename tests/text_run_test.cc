@@ -208,4 +208,34 @@ TEST(TextRun, TagsThatNeverClose) {
   }
 }
 
+// Sentences of ordinary words with the words, numerals and marks that start
+// a longer rule inside running text, so that the sixty-odd bytes the run
+// tests at a time meet each of them at every place.
+TEST(TextRun, ProseAroundLongerRules) {
+  const lex::testing::CompiledRules rules(kirilex::kRuleSet);
+  const std::vector<std::string> words = {
+      "reka",    "Beograd", "ljudi",   "Njegoš",   "džak",   "DŽEP",  "šuma",     "čaša",
+      "ćuprija", "đak",     "back",    "Back",     "HOME",   "home",  "IV",       "VIII",
+      "MMX",     "I",       "English", "engleski", "sl.ab",  "a.com", "ime@x.rs", "http://a.b",
+      "5MB",     "10h",     "qwerty",  "nJ",       "LJUBAV", "x",     "Ivan",     "Marko",
+      "bio",     "hor",     "-",       "(",        ")",      ",,",    "''"};
+  const std::vector<std::string> separators = {" ",  " ",  " ",  ", ", ". ",  "! ", "? ",
+                                               "; ", "\n", "\t", "  ", " - ", ".",  ","};
+  std::mt19937 rng(77);
+  std::uniform_int_distribution<size_t> word(0, words.size() - 1);
+  std::uniform_int_distribution<size_t> separator(0, separators.size() - 1);
+  std::uniform_int_distribution<int> ordinary(0, 2);
+  for (int n = 0; n < 200; ++n) {
+    std::string input;
+    for (int i = 0; i < 150; ++i) {
+      // Mostly ordinary words, so that long spans of them occur.
+      input += words[ordinary(rng) != 0 ? word(rng) % 10 : word(rng)];
+      input += separators[separator(rng)];
+    }
+    for (const bool text_mode : {false, true})
+      ASSERT_EQ(transliterate(input, text_mode), automaton_only(rules, input, text_mode, 8192))
+          << (text_mode ? "text mode" : "html") << ", input: " << input;
+  }
+}
+
 }  // namespace

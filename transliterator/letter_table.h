@@ -14,6 +14,7 @@
 
 #include "core/output.h"
 #include "transliterator/conditions.h"
+#include "transliterator/prose_span.h"
 #include "transliterator/rule_set.h"
 
 namespace kirilex {
@@ -45,7 +46,8 @@ struct LetterTable {
   // a one-byte letter's form, nothing for a lead byte, and for the second
   // byte of a two-byte letter that letter's form (the second bytes after C4
   // and after C5 differ, which `consistent` checks); the form's length in
-  // bytes (2, or 0 for nothing) in the top byte.
+  // bytes (2, or 0 for nothing) in the top byte. The blanks and marks of
+  // prose spans (prose_span.h) stand for themselves (one byte).
   std::array<uint32_t, 256> word_form{};
   int digraph_count = 0;
   bool consistent = true;  // every form is two bytes, every head a letter
@@ -154,6 +156,8 @@ constexpr std::array<LetterTable, kConditionNames.size()> build_letter_tables() 
       if (after_c4 != 0 && after_c5 != 0) table.consistent = false;
       if (after_c4 != 0 || after_c5 != 0) table.word_form[b] = (after_c4 | after_c5) | 2u << 24;
     }
+    for (int b = 0; b < 0x80; ++b)
+      if (span_mark(b)) table.word_form[b] = static_cast<uint32_t>(b) | 1u << 24;
   }
   return tables;
 }

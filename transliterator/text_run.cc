@@ -10,6 +10,7 @@
 #include "core/runtime/short_match.h"
 #include "transliterator/generated_tables.h"
 #include "transliterator/letter_table.h"
+#include "transliterator/prose_span.h"
 #include "transliterator/rule_set.h"
 #include "transliterator/word_shape.h"
 
@@ -51,6 +52,32 @@ inline void put_form(uint8_t*& d, uint16_t form) {
   d += 2;
 }
 
+// Writes the `length` bytes at `p` of a word or prose span with one lookup
+// per byte: a lead byte writes nothing, the byte after it the letter's form,
+// a blank or mark itself. A head (a bit in `heads`) takes the digraph with
+// the letter after it where the digraph table has one.
+inline void write_mixed(const LetterTable& table, const uint8_t* p, size_t length, uint64_t heads,
+                        uint8_t*& d) {
+  size_t i = 0;
+  for (;; heads &= heads - 1) {
+    const size_t stop = heads != 0 ? static_cast<size_t>(__builtin_ctzll(heads)) : length;
+    for (; i < stop; ++i) {
+      const uint32_t form = table.word_form[p[i]];
+      std::memcpy(d, &form, 4);
+      d += form >> 24;
+    }
+    if (heads == 0) break;
+    const uint8_t next = p[i + 1];
+    const bool ascii_second = next < 0x80;
+    const uint32_t key = ascii_second ? next : (0x80 | (next & 1) << 6 | (p[i + 2] & 0x3F));
+    const uint16_t pair = table.digraph[table.step[p[i]] >> LetterTable::kRowShift][key];
+    if (pair != 0) {
+      put_form(d, pair);
+      i += ascii_second ? 2 : 3;
+    }
+  }
+}
+
 // Writes the letters of the plain word at `p` to `d` and returns its end, or
 // nullptr when the text at `p` is not a plain word; `length` is then how far
 // the run of letters went. A word must end before `limit`, which leaves two
@@ -80,27 +107,7 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
       q += simple;
       written = true;
     } else if (const MixedWord mixed = mixed_word(p); mixed.length < 16) {
-      // One lookup per byte: a lead byte writes nothing, the byte after it
-      // the letter's form. A head takes the digraph with the letter after
-      // it where the digraph table has one.
-      size_t i = 0;
-      for (unsigned heads = mixed.heads;; heads &= heads - 1) {
-        const size_t stop = heads != 0 ? static_cast<size_t>(__builtin_ctz(heads)) : mixed.length;
-        for (; i < stop; ++i) {
-          const uint32_t form = table.word_form[p[i]];
-          std::memcpy(d, &form, 4);
-          d += form >> 24;
-        }
-        if (heads == 0) break;
-        const uint8_t next = p[i + 1];
-        const bool ascii_second = next < 0x80;
-        const uint32_t key = ascii_second ? next : (0x80 | (next & 1) << 6 | (p[i + 2] & 0x3F));
-        const uint16_t pair = table.digraph[table.step[p[i]] >> LetterTable::kRowShift][key];
-        if (pair != 0) {
-          put_form(d, pair);
-          i += ascii_second ? 2 : 3;
-        }
-      }
+      write_mixed(table, p, mixed.length, mixed.heads, d);
       q += mixed.length;
       written = true;
     } else if (letters_only(p, kLongestWord)) {
@@ -228,8 +235,22 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
   const uint8_t* const word_limit = end - p > static_cast<ptrdiff_t>(kLongestRun + kLongestWord + 2)
                                         ? p + kLongestRun + kLongestWord
                                         : end - 2;
+#if defined(__SSE2__)
+  // Prose spans where the rules are those of running text.
+  const bool spans = condition == HTML_TEXT || condition == PLAIN_TEXT;
+#endif
   while (q < last_start) {
     if (letters.kind[*q] != LetterTable::kNotLetter) {
+#if defined(__SSE2__)
+      if (spans && end - q >= static_cast<ptrdiff_t>(kSpanReach)) {
+        const ProseSpan span = prose_span(q);
+        if (span.length != 0) {
+          write_mixed(letters, q, span.length, span.heads, d);
+          q += span.length;
+          continue;
+        }
+      }
+#endif
       size_t length;
       const uint8_t* word_end = write_word(letters, q, word_limit, d, length);
       if (word_end == nullptr) {

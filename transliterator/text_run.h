@@ -18,6 +18,11 @@
 // letter or digraph fails before that byte, so longest match gives exactly
 // the letters and digraphs, left to right.
 //
+// Prose spans. In running text (a page's text, or text mode) a stretch of
+// words, blanks and plain punctuation in which every token is one letter,
+// digraph or byte is found 32 bytes at a time (prose_span.h) and written
+// from the same tables, blanks and marks as themselves.
+//
 // Other tokens. Between words the automaton itself decides: a blank whose
 // state after one byte only echoes and dies on the next byte is copied at
 // once (the tables' echo_first); otherwise a bounded look-ahead
