@@ -179,6 +179,41 @@ inline constexpr size_t kMemoLookahead = 8;
   return true;
 }
 
+#if defined(__SSE2__)
+// True when the seventeen bytes at `p` are one byte repeated.
+inline bool same_byte_run(const uint8_t* p) {
+  const __m128i byte = _mm_set1_epi8(static_cast<char>(p[0]));
+  const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i on = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+  return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, byte), _mm_cmpeq_epi8(on, byte))) ==
+         0xFFFF;
+}
+
+// True when the sixteen marks at `marks` all hold `state`.
+inline bool marks_are(const uint32_t* marks, uint32_t state) {
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(state));
+  __m128i all = _mm_set1_epi32(-1);
+  for (int i = 0; i < 16; i += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + i));
+    all = _mm_and_si128(all, _mm_cmpeq_epi32(four, wanted));
+  }
+  return _mm_movemask_epi8(all) == 0xFFFF;
+}
+
+// Writes sixteen tokens alike: a two-byte code point each, or `byte` each.
+inline void write_repeated(bool emit, const uint8_t* utf8, uint8_t byte, uint8_t*& d) {
+  if (emit) {
+    const __m128i forms = _mm_set1_epi16(static_cast<short>(utf8[0] | utf8[1] << 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), forms);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), forms);
+    d += 32;
+  } else {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_set1_epi8(static_cast<char>(byte)));
+    d += 16;
+  }
+}
+#endif
+
 // Takes the one-byte tokens from `q` on (up to `stop`) that the memo
 // decides: the automaton dies after the next byte, or reaches a state that
 // the failed marks show to lead nowhere, or (where the memo holds a mark
@@ -213,6 +248,34 @@ inline const uint8_t* memo_tokens(const lex::DfaTables& dfa, uint32_t entry,
   }
   return text.p + at;
 }
+
+#if defined(__SSE2__)
+// Takes the tokens of a run of one repeated byte ("aaaa", "<<<<") from `q`
+// on (up to `stop`) sixteen at a time, where memo_tokens would take each
+// alike: every token has the same two states, and the same mark two bytes
+// on (or the dead state) decides it. Returns where it stopped.
+inline const uint8_t* repeated_tokens(const lex::DfaTables& dfa, uint32_t entry,
+                                      const lex::HeldText& text, const uint8_t* q,
+                                      const uint8_t* stop, uint8_t*& d) {
+  size_t at = static_cast<size_t>(q - text.p);
+  const size_t last = std::min(text.known, static_cast<size_t>(stop - text.p));
+  if (at + 18 > last) return q;
+  const uint8_t byte = text.p[at];
+  const uint32_t first = dfa.next[entry + dfa.byte_class[byte]];
+  const uint32_t second = dfa.next[first + dfa.byte_class[byte]];
+  const int rule = dfa.info[first >> dfa.shift] & lex::kAcceptRule;
+  const lex::QuickAction& action = kQuickActions[rule];
+  const bool emit = action.kind == lex::QuickAction::kEmit && action.length == 2;
+  const bool echo = action.kind == lex::QuickAction::kEcho && dfa.trail_head[rule] == 0;
+  if (!emit && !echo) return q;
+  while (at + 18 <= last && same_byte_run(text.p + at) &&
+         (second == 0 || marks_are(text.marks + at + 2, second))) {
+    write_repeated(emit, action.utf8, byte, d);
+    at += 16;
+  }
+  return text.p + at;
+}
+#endif
 
 }  // namespace
 
@@ -257,7 +320,11 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
         if (length == kLongestWord) {
           // A run of letters longer than any word: where the match loop
           // has read past it, the memo decides its tokens one by one.
-          const uint8_t* const taken = memo_tokens(dfa, entry, text, q, last_start, d);
+          const uint8_t* taken = q;
+#if defined(__SSE2__)
+          taken = repeated_tokens(dfa, entry, text, taken, last_start, d);
+#endif
+          taken = memo_tokens(dfa, entry, text, taken, last_start, d);
           if (taken != q) {
             q = taken;
             continue;
@@ -305,6 +372,9 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
     // the memo decides the tokens after it.
     const size_t at = static_cast<size_t>(q - p);
     if (match.length == 1 && at + 2 < text.known && text.marks[at + 2] != 0) {
+#if defined(__SSE2__)
+      if (q[0] == q[1]) q = repeated_tokens(dfa, entry, text, q, last_start, d);
+#endif
       q = memo_tokens(dfa, entry, text, q, last_start, d);
     }
   }
