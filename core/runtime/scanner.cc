@@ -65,6 +65,29 @@ int ScannerCore::longest_match(size_t& end) {
     }
     jump_count = 0;
   };
+  // In an accelerated state, which stays itself up to the next occurrence
+  // of one of its leaving bytes: jumps there; every position passed is to
+  // be marked with the state. False when that is the next byte.
+  auto jump = [&](uint16_t state_info) {
+    const uint8_t* found = find_first_of(bytes + i, bytes + held,
+                                         tables_.accel_bytes + (state >> shift) * kAccelBytes);
+    const size_t stop = static_cast<size_t>(found - bytes);
+    if (stop == i) return false;
+    // A jump that goes on where the last one stopped, or one step after it
+    // (a block was read in between), extends it.
+    Jump* last = jump_count > 0 ? &jumps[jump_count - 1] : nullptr;
+    if (last != nullptr && last->state == state && (last->to == i || last->to + 1 == i)) {
+      last->to = stop;
+    } else {
+      if (jump_count == kPendingJumps) mark_jumps(pos_);
+      jumps[jump_count++] = {state, i, stop};
+    }
+    buffer_.marks_written(stop);
+    limit = limit_of(held);
+    i = stop;
+    if (state_info & kAcceptRule) last_end = i;
+    return true;
+  };
   for (;;) {
     if (i >= limit && i < held) {
       buffer_.clean_marks(pos_, i + 1 + kCleanAhead);
@@ -84,6 +107,13 @@ int ScannerCore::longest_match(size_t& end) {
       marks = buffer_.marks();
       held = buffer_.held();
       if (!more) break;
+      // An accelerated state goes on jumping through the new block without
+      // a step, and so without touching its marks: a tag of many megabytes
+      // then reads no mark at all.
+      if (i > pos_) {
+        const uint16_t state_info = info[state >> shift];
+        if ((state_info & kAccelerated) && jump(state_info)) continue;
+      }
       buffer_.clean_marks(pos_, i + 1 + kCleanAhead);
       limit = limit_of(held);
     }
@@ -97,29 +127,7 @@ int ScannerCore::longest_match(size_t& end) {
       last_end = i;
       last_rule = state_info & kAcceptRule;
     }
-    if (state_info & kAccelerated) {
-      // The state stays itself up to the next occurrence of one of its
-      // leaving bytes: jump there; every position passed is to be marked
-      // with the state.
-      const uint8_t* found = find_first_of(bytes + i, bytes + held,
-                                           tables_.accel_bytes + (state >> shift) * kAccelBytes);
-      const size_t stop = static_cast<size_t>(found - bytes);
-      if (stop > i) {
-        // A jump that goes on where the last one stopped (a block was read
-        // in between) extends it.
-        Jump* last = jump_count > 0 ? &jumps[jump_count - 1] : nullptr;
-        if (last != nullptr && last->state == state && last->to + 1 == i) {
-          last->to = stop;
-        } else {
-          if (jump_count == kPendingJumps) mark_jumps(pos_);
-          jumps[jump_count++] = {state, i, stop};
-        }
-        buffer_.marks_written(stop);
-        limit = limit_of(held);
-        i = stop;
-        if (state_info & kAcceptRule) last_end = i;
-      }
-    }
+    if (state_info & kAccelerated) jump(state_info);
   }
   if (last_rule == 0) fatal(kEndOfBufferMissed);  // the default rule always matches
   mark_jumps(last_end);
