@@ -14,7 +14,6 @@
 
 #include "core/output.h"
 #include "transliterator/conditions.h"
-#include "transliterator/prose_span.h"
 #include "transliterator/rule_set.h"
 
 namespace kirilex {
@@ -52,6 +51,13 @@ struct LetterTable {
   int digraph_count = 0;
   bool consistent = true;  // every form is two bytes, every head a letter
 };
+
+// The bytes of prose that may stand in a prose span (prose_span.h) besides
+// letters: each is a token of its own there, and stands for itself.
+constexpr bool span_mark(int b) {
+  return b == ' ' || b == '\t' || b == '\n' || b == ',' || b == '.' || b == '!' || b == '?' ||
+         b == ';' || b == '(' || b == ')' || b == '-';
+}
 
 namespace detail {
 

@@ -29,14 +29,9 @@
 #include <emmintrin.h>
 #endif
 
-namespace kirilex {
+#include "transliterator/word_shape.h"
 
-// The bytes of prose that may stand in a span besides letters: each is a
-// token of its own there, and stands for itself (letter_table.h).
-constexpr bool span_mark(int b) {
-  return b == ' ' || b == '\t' || b == '\n' || b == ',' || b == '.' || b == '!' || b == '?' ||
-         b == ';' || b == '(' || b == ')' || b == '-';
-}
+namespace kirilex {
 
 #if defined(__SSE2__)
 // A span test reads kSpanBlocks blocks of sixteen bytes, and three bytes
@@ -76,18 +71,9 @@ inline SpanBlock span_block(const uint8_t* p) {
   auto fold = [&bytes](__m128i x) { return _mm_or_si128(x, bytes(0x20)); };
   const __m128i v = load(0), next = load(1), after_next = load(2), third = load(3);
   const __m128i lower = fold(v), next_lower = fold(next);
-  // Bytes from 0x80 on compare as negative: no letters, no marks.
-  const __m128i alpha = in(lower, 'a', 'z');
-  const __m128i latin_only =
-      _mm_or_si128(in(lower, 'w', 'y'), is(lower, 'q'));  // words that stay Latin
-  const __m128i letters = _mm_andnot_si128(latin_only, alpha);
-  const __m128i next_even = _mm_and_si128(next, bytes(0xFE));
-  const __m128i c4_second =
-      _mm_or_si128(_mm_or_si128(is(next_even, 0x86), is(next_even, 0x8C)), is(next_even, 0x90));
-  const __m128i c5_second =
-      _mm_or_si128(is(next_even, 0xA0), _mm_or_si128(is(next, 0xBD), is(next, 0xBE)));
-  const __m128i leads =
-      _mm_or_si128(_mm_and_si128(is(v, 0xC4), c4_second), _mm_and_si128(is(v, 0xC5), c5_second));
+  const __m128i letters = serbian_ascii_letters(lower);
+  const __m128i leads = two_byte_leads(v, next);
+  // The blanks and marks of a span, as span_mark (letter_table.h) lists them.
   const __m128i blanks = _mm_or_si128(_mm_or_si128(is(v, ' '), is(v, '\n')), is(v, '\t'));
   // , - .   ( )   ! ; ?
   const __m128i separators =
@@ -109,9 +95,7 @@ inline SpanBlock span_block(const uint8_t* p) {
   const __m128i home =
       _mm_and_si128(_mm_and_si128(is(lower, 'h'), is(next_lower, 'o')),
                     _mm_and_si128(is(fold(after_next), 'm'), is(fold(third), 'e')));
-  const __m128i heads =
-      _mm_and_si128(_mm_or_si128(_mm_or_si128(is(lower, 'd'), is(lower, 'l')), is(lower, 'n')),
-                    _mm_or_si128(is(next_lower, 'j'), is(next_even, 0xC4)));
+  const __m128i heads = digraph_heads(lower, next);
   return SpanBlock{mask(allowed),    mask(leads),   mask(blanks),
                    mask(separators), mask(refused), mask(_mm_or_si128(back, home)),
                    mask(heads)};

@@ -2,7 +2,9 @@
 // (text_run.h): a word of plain ASCII letters without digraphs, or one that
 // also holds two-byte letters and digraphs, neither with "ng" (which may
 // belong to "English"). Such words need little of the letter tables but
-// each letter's form. The static_asserts hold the letter sets these tests
+// each letter's form. The byte classes behind them (letters, lead bytes of
+// two-byte letters, heads of digraphs) serve the prose-span test as well
+// (prose_span.h). The static_asserts hold the letter sets these tests
 // assume against the tables derived from the rules.
 #pragma once
 
@@ -19,6 +21,43 @@
 namespace kirilex {
 
 #if defined(__SSE2__)
+// Byte classes of sixteen bytes, shared by the word tests here and the
+// prose-span test (prose_span.h); `lower` is the bytes with 0x20 set, `next`
+// the bytes one on. Bytes from 0x80 on compare as negative, so they are no
+// ASCII letters.
+//
+// The ASCII letters but q, w, x and y (words with those stay Latin).
+inline __m128i serbian_ascii_letters(__m128i lower) {
+  const __m128i alpha = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                      _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), lower));
+  const __m128i wxy = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('v')),
+                                    _mm_cmpgt_epi8(_mm_set1_epi8('z'), lower));
+  return _mm_andnot_si128(_mm_or_si128(wxy, _mm_cmpeq_epi8(lower, _mm_set1_epi8('q'))), alpha);
+}
+
+// The lead bytes of two-byte Serbian letters: C4 or C5 with a second byte
+// that makes a letter with it.
+inline __m128i two_byte_leads(__m128i v, __m128i next) {
+  auto is = [](__m128i x, int c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c))); };
+  const __m128i next_even = _mm_and_si128(next, _mm_set1_epi8(static_cast<char>(0xFE)));
+  const __m128i c4_second =
+      _mm_or_si128(_mm_or_si128(is(next_even, 0x86), is(next_even, 0x8C)), is(next_even, 0x90));
+  const __m128i c5_second =
+      _mm_or_si128(is(next_even, 0xA0), _mm_or_si128(is(next, 0xBD), is(next, 0xBE)));
+  return _mm_or_si128(_mm_and_si128(is(v, 0xC4), c4_second), _mm_and_si128(is(v, 0xC5), c5_second));
+}
+
+// d, l or n in either case before j, J or a lead byte: the heads of
+// digraphs that the letter after them may join.
+inline __m128i digraph_heads(__m128i lower, __m128i next) {
+  auto is = [](__m128i x, int c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c))); };
+  const __m128i heads = _mm_or_si128(_mm_or_si128(is(lower, 'd'), is(lower, 'l')), is(lower, 'n'));
+  const __m128i seconds =
+      _mm_or_si128(is(_mm_or_si128(next, _mm_set1_epi8(0x20)), 'j'),
+                   is(_mm_and_si128(next, _mm_set1_epi8(static_cast<char>(0xFE))), 0xC4));
+  return _mm_and_si128(heads, seconds);
+}
+
 // The length of the word at `p` (sixteen bytes and one more readable) when
 // it is one to fifteen ASCII letters without q, w, x or y, holds no head of
 // a digraph before j, J or a two-byte letter and no "ng", and is not
@@ -30,24 +69,11 @@ inline size_t simple_ascii_word(const uint8_t* p) {
   const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
   auto bytes = [](char c) { return _mm_set1_epi8(c); };
   const __m128i lower = _mm_or_si128(v, bytes(0x20));
-  // Bytes from 0x80 on compare as negative, so they are no letters.
-  const __m128i alpha =
-      _mm_and_si128(_mm_cmpgt_epi8(lower, bytes('a' - 1)), _mm_cmpgt_epi8(bytes('z' + 1), lower));
-  const __m128i wxy =
-      _mm_and_si128(_mm_cmpgt_epi8(lower, bytes('v')), _mm_cmpgt_epi8(bytes('z'), lower));
-  const __m128i latin_only = _mm_or_si128(wxy, _mm_cmpeq_epi8(lower, bytes('q')));
-  const __m128i letters = _mm_andnot_si128(latin_only, alpha);
-  const __m128i heads = _mm_or_si128(
-      _mm_or_si128(_mm_cmpeq_epi8(lower, bytes('d')), _mm_cmpeq_epi8(lower, bytes('l'))),
-      _mm_cmpeq_epi8(lower, bytes('n')));
-  const __m128i seconds =
-      _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(next, bytes(0x20)), bytes('j')),
-                   _mm_cmpeq_epi8(_mm_and_si128(next, bytes(static_cast<char>(0xFE))),
-                                  bytes(static_cast<char>(0xC4))));
+  const __m128i letters = serbian_ascii_letters(lower);
   const __m128i ng = _mm_and_si128(_mm_cmpeq_epi8(v, bytes('n')), _mm_cmpeq_epi8(next, bytes('g')));
   const unsigned letter_mask = static_cast<unsigned>(_mm_movemask_epi8(letters));
   const unsigned complex_mask =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_and_si128(heads, seconds), ng)));
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(digraph_heads(lower, next), ng)));
   const unsigned length = static_cast<unsigned>(__builtin_ctz(~letter_mask));  // 16 at most
   if (length == 16 || (complex_mask & ((1u << length) - 1)) != 0 || (p[length] & 0xFE) == 0xC4)
     return 16;
@@ -114,22 +140,8 @@ inline MixedWord mixed_word(const uint8_t* p) {
   auto bytes = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
   auto is = [&bytes](__m128i x, int c) { return _mm_cmpeq_epi8(x, bytes(c)); };
   const __m128i lower = _mm_or_si128(v, bytes(0x20));
-  const __m128i alpha =
-      _mm_and_si128(_mm_cmpgt_epi8(lower, bytes('a' - 1)), _mm_cmpgt_epi8(bytes('z' + 1), lower));
-  const __m128i wxy =
-      _mm_and_si128(_mm_cmpgt_epi8(lower, bytes('v')), _mm_cmpgt_epi8(bytes('z'), lower));
-  const __m128i letters = _mm_andnot_si128(_mm_or_si128(wxy, is(lower, 'q')), alpha);
-  // Lead bytes with a second byte that makes a letter with them.
-  const __m128i next_even = _mm_and_si128(next, bytes(0xFE));
-  const __m128i c4_second =
-      _mm_or_si128(_mm_or_si128(is(next_even, 0x86), is(next_even, 0x8C)), is(next_even, 0x90));
-  const __m128i c5_second =
-      _mm_or_si128(is(next_even, 0xA0), _mm_or_si128(is(next, 0xBD), is(next, 0xBE)));
-  const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(_mm_and_si128(is(v, 0xC4), c4_second), _mm_and_si128(is(v, 0xC5), c5_second))));
-  const __m128i heads = _mm_or_si128(_mm_or_si128(is(lower, 'd'), is(lower, 'l')), is(lower, 'n'));
-  const __m128i seconds =
-      _mm_or_si128(is(_mm_or_si128(next, bytes(0x20)), 'j'), is(next_even, 0xC4));
+  const __m128i letters = serbian_ascii_letters(lower);
+  const unsigned leads = static_cast<unsigned>(_mm_movemask_epi8(two_byte_leads(v, next)));
   const unsigned ng =
       static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(is(v, 'n'), is(next, 'g'))));
   const unsigned word =
@@ -140,7 +152,7 @@ inline MixedWord mixed_word(const uint8_t* p) {
   const unsigned inside = (1u << length) - 1;
   if ((ng & inside) != 0) return shape;
   shape.length = length;
-  shape.heads = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(heads, seconds))) & inside;
+  shape.heads = static_cast<unsigned>(_mm_movemask_epi8(digraph_heads(lower, next))) & inside;
   return shape;
 }
 
