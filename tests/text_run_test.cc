@@ -165,6 +165,25 @@ TEST(TextRun, EveryTwoByteCharacterInWords) {
   }
 }
 
+// The heads of digraphs before C4 and C5 and every byte after them, the
+// letter bytes and the rest: only a second letter that is really one
+// (inside the word) joins its head.
+TEST(TextRun, HeadsBeforeEveryTwoByteStart) {
+  const lex::testing::CompiledRules rules(kirilex::kRuleSet);
+  for (const char head : {'d', 'D', 'l', 'L', 'n', 'N'}) {
+    for (const char lead : {'\xC4', '\xC5'}) {
+      std::string input;
+      for (int second = 0; second < 256; ++second) {
+        const std::string pair = {head, lead, static_cast<char>(second)};
+        input += "a" + pair + " bb" + pair + "e " + std::string(20, 'o') + " ";
+      }
+      for (const bool text_mode : {false, true})
+        ASSERT_EQ(transliterate(input, text_mode), automaton_only(rules, input, text_mode, 8192))
+            << (text_mode ? "text mode" : "html") << ", head " << head << ", lead " << lead;
+    }
+  }
+}
+
 // Runs of letters longer than any word, which the match loop reads to their
 // end before the run takes their letters one by one, with what may follow
 // or interrupt them.

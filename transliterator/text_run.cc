@@ -55,7 +55,8 @@ inline void put_form(uint8_t*& d, uint16_t form) {
 // Writes the `length` bytes at `p` of a word or prose span with one lookup
 // per byte: a lead byte writes nothing, the byte after it the letter's form,
 // a blank or mark itself. A head (a bit in `heads`) takes the digraph with
-// the letter after it where the digraph table has one.
+// the letter after it, where that letter is inside and the digraph table
+// has the pair.
 inline void write_mixed(const LetterTable& table, const uint8_t* p, size_t length, uint64_t heads,
                         uint8_t*& d) {
   size_t i = 0;
@@ -69,11 +70,16 @@ inline void write_mixed(const LetterTable& table, const uint8_t* p, size_t lengt
     if (heads == 0) break;
     const uint8_t next = p[i + 1];
     const bool ascii_second = next < 0x80;
+    const size_t taken = ascii_second ? 2 : 3;
+    // The second letter must lie inside: a lead byte whose next byte makes
+    // no letter with it ends the word or span before it, and the table's
+    // key reads only the low bits of that byte.
+    if (i + taken > length) continue;
     const uint32_t key = ascii_second ? next : (0x80 | (next & 1) << 6 | (p[i + 2] & 0x3F));
     const uint16_t pair = table.digraph[table.step[p[i]] >> LetterTable::kRowShift][key];
     if (pair != 0) {
       put_form(d, pair);
-      i += ascii_second ? 2 : 3;
+      i += taken;
     }
   }
 }
