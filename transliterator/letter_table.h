@@ -48,15 +48,19 @@ struct LetterTable {
   // bytes (2, or 0 for nothing) in the top byte. The blanks and marks of
   // prose spans (prose_span.h) stand for themselves (one byte).
   std::array<uint32_t, 256> word_form{};
+  // starts_span[byte]: a prose span may start at the byte: a letter or the
+  // lead byte of one, a blank, a mark or a digit (span_mark).
+  std::array<bool, 256> starts_span{};
   int digraph_count = 0;
   bool consistent = true;  // every form is two bytes, every head a letter
 };
 
 // The bytes of prose that may stand in a prose span (prose_span.h) besides
-// letters: each is a token of its own there, and stands for itself.
+// letters (blanks, marks and digits): each is a token of its own there, and
+// stands for itself.
 constexpr bool span_mark(int b) {
   return b == ' ' || b == '\t' || b == '\n' || b == ',' || b == '.' || b == '!' || b == '?' ||
-         b == ';' || b == '(' || b == ')' || b == '-';
+         b == ';' || b == '(' || b == ')' || b == '-' || (b >= '0' && b <= '9');
 }
 
 namespace detail {
@@ -164,6 +168,8 @@ constexpr std::array<LetterTable, kConditionNames.size()> build_letter_tables() 
     }
     for (int b = 0; b < 0x80; ++b)
       if (span_mark(b)) table.word_form[b] = static_cast<uint32_t>(b) | 1u << 24;
+    for (int b = 0; b < 256; ++b)
+      table.starts_span[b] = table.kind[b] != LetterTable::kNotLetter || span_mark(b);
   }
   return tables;
 }

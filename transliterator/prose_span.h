@@ -1,17 +1,24 @@
-// Prose spans: stretches of running text (words, blanks and plain
+// Prose spans: stretches of running text (words, numbers, blanks and plain
 // punctuation) in which every token is one letter, one digraph or one other
-// byte, found 32 bytes at a time for the text run's fast path (text_run.h).
+// byte, found with sixteen-byte tests for the text run's fast path
+// (text_run.h). Each byte is classified once into bit masks kept for 64
+// bytes at a time (SpanWindow), and a span is read off them.
 //
-// A span starts at a token and ends just before a blank, and holds only
+// A span starts at a token and holds only
 //  - ASCII letters but q, w, x and y, and the two-byte Serbian letters;
-//  - blanks (space, tab, line feed) and the marks , . ! ? ; ( ) -.
+//  - digits, blanks (space, tab, line feed) and the marks , . ! ? ; ( ) -.
+// It ends at the last blank before the first byte that stops it (not
+// allowed, or refused as below), and takes that blank too unless the stop
+// comes right after it.
 // Why no rule longer than a letter or digraph can start inside it, by the
 // first byte such a rule needs:
-//  - addresses, e-mail, words with q, w, x or y, schemes, times and units
-//    need "@", ":", a digit, q, w, x or y, or a "." followed by a letter: the
-//    first four never stand in a span, and the last is refused. Each such
-//    rule starts inside a run of letters (and . - + _) that a blank or mark
-//    ends, and the blank that ends the span ends the run of its last word;
+//  - addresses, e-mail, words with q, w, x or y and schemes need "@", ":",
+//    q, w, x or y, or a "." followed by a letter: the first four never
+//    stand in a span, and the last is refused. Times and units need a digit
+//    followed by a letter, or by a space and "m" or "k" (5 mb, 3 km/h): both
+//    are refused. Each such rule starts inside a run of letters, digits (and
+//    . - + _, and the space of a unit) that a blank or mark ends, and the
+//    blank that ends the span lies before the run of the refused byte;
 //  - tags, references, quotation marks and guillemets begin with a byte
 //    that never stands in a span; ",," is a quotation mark and is refused;
 //  - the rules that start with a blank or mark need after it a capital
@@ -19,7 +26,8 @@
 //    "home" in any case (refused after a blank or mark), or a guillemet;
 //    "English" needs "ng", refused anywhere.
 // Each refusal stops the span at the last blank before it: the rule that
-// the refused bytes might start begins after that blank.
+// the refused bytes might start begins after that blank, or at it, when
+// the refused byte follows it (the blank is then left out).
 #pragma once
 
 #include <cstddef>
@@ -55,7 +63,7 @@ struct SpanBlock {
   uint32_t leads;       // lead bytes of two-byte letters
   uint32_t blanks;      // space, tab, line feed
   uint32_t separators;  // blanks and marks that a rule may begin with
-  uint32_t refused;     // "ng", ",,", a "." before a letter, two capitals
+  uint32_t refused;     // "ng", ",,", a "." before a letter, two capitals, a unit's digit
   uint32_t foreign;     // "back" or "home" in any case starts here
   uint32_t heads;       // d, l or n in either case before j, J or a lead byte
 };
@@ -80,8 +88,9 @@ inline SpanBlock span_block(const uint8_t* p) {
       _mm_or_si128(_mm_or_si128(blanks, _mm_or_si128(is(v, ','), is(v, '.'))),
                    _mm_or_si128(_mm_or_si128(in(v, '(', ')'), is(v, '!')),
                                 _mm_or_si128(is(v, ';'), is(v, '?'))));
-  const __m128i allowed =
-      _mm_or_si128(_mm_or_si128(letters, leads), _mm_or_si128(separators, is(v, '-')));
+  const __m128i digits = in(v, '0', '9');
+  const __m128i allowed = _mm_or_si128(_mm_or_si128(letters, leads),
+                                       _mm_or_si128(_mm_or_si128(separators, digits), is(v, '-')));
   const __m128i upper = in(v, 'A', 'Z');
   const __m128i next_upper = in(next, 'A', 'Z');
   const __m128i refused =
@@ -89,6 +98,12 @@ inline SpanBlock span_block(const uint8_t* p) {
                                 _mm_and_si128(is(v, ','), is(next, ','))),
                    _mm_or_si128(_mm_and_si128(is(v, '.'), in(next_lower, 'a', 'z')),
                                 _mm_and_si128(upper, next_upper)));
+  // A digit before a letter, or before a space and "m" or "k": a time or a
+  // unit may start there.
+  const __m128i unit = _mm_or_si128(
+      in(next_lower, 'a', 'z'),
+      _mm_and_si128(is(next, ' '), _mm_or_si128(is(after_next, 'm'), is(after_next, 'k'))));
+  const __m128i refused_all = _mm_or_si128(refused, _mm_and_si128(digits, unit));
   const __m128i back =
       _mm_and_si128(_mm_and_si128(is(lower, 'b'), is(next_lower, 'a')),
                     _mm_and_si128(is(fold(after_next), 'c'), is(fold(third), 'k')));
@@ -96,41 +111,149 @@ inline SpanBlock span_block(const uint8_t* p) {
       _mm_and_si128(_mm_and_si128(is(lower, 'h'), is(next_lower, 'o')),
                     _mm_and_si128(is(fold(after_next), 'm'), is(fold(third), 'e')));
   const __m128i heads = digraph_heads(lower, next);
-  return SpanBlock{mask(allowed),    mask(leads),   mask(blanks),
-                   mask(separators), mask(refused), mask(_mm_or_si128(back, home)),
+  return SpanBlock{mask(allowed),    mask(leads),       mask(blanks),
+                   mask(separators), mask(refused_all), mask(_mm_or_si128(back, home)),
                    mask(heads)};
+}
+
+// The bit masks of 16 * kBlocks bytes, bit i for the byte at i.
+struct SpanMasks {
+  uint64_t allowed = 0, leads = 0, blanks = 0, separators = 0, refused = 0, foreign = 0, heads = 0;
+};
+
+template <size_t kBlocks>
+inline SpanMasks span_masks(const uint8_t* p) {
+  static_assert(kBlocks <= 4);
+  SpanMasks all;
+  for (size_t block = 0; block < kBlocks; ++block) {
+    const SpanBlock masks = span_block(p + 16 * block);
+    const int at = static_cast<int>(16 * block);
+    all.allowed |= uint64_t{masks.allowed} << at;
+    all.leads |= uint64_t{masks.leads} << at;
+    all.blanks |= uint64_t{masks.blanks} << at;
+    all.separators |= uint64_t{masks.separators} << at;
+    all.refused |= uint64_t{masks.refused} << at;
+    all.foreign |= uint64_t{masks.foreign} << at;
+    all.heads |= uint64_t{masks.heads} << at;
+  }
+  return all;
+}
+
+// The bytes that stop a span: not allowed (a lead byte is allowed with its
+// second byte), refused, or a separator before "back" or "home".
+inline uint64_t span_stops(const SpanMasks& m) {
+  return ~(m.allowed | m.leads << 1) | m.refused | (m.separators & (m.foreign >> 1));
+}
+
+// The span in 64 bytes whose stops, blanks and heads are given (bit 0 is
+// the span's first byte). The last byte always stops: a lead byte there
+// would need the byte after them.
+inline ProseSpan span_in(uint64_t stops, uint64_t blanks, uint64_t heads, int top) {
+  const int first_stop = __builtin_ctzll(stops | uint64_t{1} << top);
+  // The last blank before the first stop, not at the start.
+  const uint64_t ends = blanks & ((uint64_t{1} << first_stop) - 1) & ~uint64_t{1};
+  ProseSpan span;
+  if (ends == 0) return span;
+  // The last blank is taken too where a letter or mark that stops nothing
+  // follows it: no rule that begins with a blank can start there.
+  const int last_blank = 63 - __builtin_clzll(ends);
+  span.length = static_cast<size_t>(last_blank + (first_stop > last_blank + 1));
+  span.heads = heads & ((uint64_t{1} << span.length) - 1);
+  return span;
 }
 
 }  // namespace detail
 
 // The span at `p` (kSpanReach bytes readable).
 inline ProseSpan prose_span(const uint8_t* p) {
-  uint64_t allowed = 0, leads = 0, blanks = 0, separators = 0, refused = 0, foreign = 0, heads = 0;
-  for (size_t block = 0; block < kSpanBlocks; ++block) {
-    const detail::SpanBlock masks = detail::span_block(p + 16 * block);
-    const int at = static_cast<int>(16 * block);
-    allowed |= uint64_t{masks.allowed} << at;
-    leads |= uint64_t{masks.leads} << at;
-    blanks |= uint64_t{masks.blanks} << at;
-    separators |= uint64_t{masks.separators} << at;
-    refused |= uint64_t{masks.refused} << at;
-    foreign |= uint64_t{masks.foreign} << at;
-    heads |= uint64_t{masks.heads} << at;
-  }
-  // A lead byte is allowed with its second byte. The last byte always
-  // stops: a lead byte there would need the byte after the blocks.
-  constexpr int kTop = static_cast<int>(16 * kSpanBlocks) - 1;
-  const uint64_t stops =
-      ~(allowed | leads << 1) | refused | (separators & (foreign >> 1)) | uint64_t{1} << kTop;
-  const int first_stop = __builtin_ctzll(stops);
-  // The last blank before the first stop, not at the start.
-  const uint64_t ends = blanks & ((uint64_t{1} << first_stop) - 1) & ~uint64_t{1};
-  ProseSpan span;
-  if (ends == 0) return span;
-  span.length = static_cast<size_t>(63 - __builtin_clzll(ends));
-  span.heads = heads & ((uint64_t{1} << span.length) - 1);
-  return span;
+  const detail::SpanMasks m = detail::span_masks<kSpanBlocks>(p);
+  return detail::span_in(detail::span_stops(m), m.blanks, m.heads, 16 * kSpanBlocks - 1);
 }
+
+// Prose spans of up to 63 bytes, from masks kept for two chunks of 64 bytes
+// that follow each other: each byte is classified once, however many spans
+// look at it. A span at `q` reads the 64 bits from q on out of the two
+// chunks. The second chunk is classified only when a span reaches it (text
+// between tags is often short); when q passes into it, it becomes the
+// first. A window lives for one text run (the bytes it classified stay
+// where they are).
+class SpanWindow {
+ public:
+  // The span at `q`, with `end` the end of the bytes at hand; near the end
+  // the 32-byte test, and none within kSpanReach bytes of it.
+  ProseSpan span(const uint8_t* q, const uint8_t* end) {
+    size_t at = base_ != nullptr ? static_cast<size_t>(q - base_) : 2 * kChunk;
+    if (at >= kChunk) {
+      if (at < 2 * kChunk && high_known_) {
+        low_ = high_;
+        base_ += kChunk;
+        at -= kChunk;
+        high_known_ = false;
+      } else if (end - q >= static_cast<ptrdiff_t>(kChunkReach)) {
+        base_ = q;
+        at = 0;
+        low_ = classify(q);
+        high_known_ = false;
+      } else {
+        base_ = nullptr;
+        return end - q >= static_cast<ptrdiff_t>(kSpanReach) ? near_end(q) : ProseSpan{};
+      }
+    }
+    const int shift = static_cast<int>(at);
+    if (!high_known_) {
+      // The first chunk alone, its end a stop: enough unless the span
+      // could go on past it.
+      const int edge = 63 - shift;
+      const uint64_t stops = low_.stops >> shift;
+      if (edge == 0 || (stops & ((uint64_t{1} << edge) - 1)) != 0 || !classify_high(end)) {
+        return detail::span_in(stops, low_.blanks >> shift, low_.heads >> shift, edge);
+      }
+    }
+    auto view = [shift](uint64_t low, uint64_t high) {
+      return shift == 0 ? low : low >> shift | high << (64 - shift);
+    };
+    return detail::span_in(view(low_.stops, high_.stops), view(low_.blanks, high_.blanks),
+                           view(low_.heads, high_.heads), 63);
+  }
+
+ private:
+  [[gnu::noinline]] static ProseSpan near_end(const uint8_t* q) { return prose_span(q); }
+
+  static constexpr size_t kChunk = 64;
+  static constexpr size_t kChunkReach = kChunk + 4;  // bytes that classifying a chunk reads
+
+  struct Chunk {
+    uint64_t stops = ~uint64_t{0}, blanks = 0, heads = 0;
+    bool lead_last = false, separator_last = false;  // at the chunk's last byte
+    bool foreign_first = false;                      // "back" or "home" at its first
+  };
+
+  // Out of line: it runs once per 64 bytes, and the text run's loop stays
+  // small.
+  [[gnu::noinline]] static Chunk classify(const uint8_t* p) {
+    const detail::SpanMasks m = detail::span_masks<4>(p);
+    return Chunk{
+        detail::span_stops(m), m.blanks, m.heads, (m.leads >> 63) != 0, (m.separators >> 63) != 0,
+        (m.foreign & 1) != 0};
+  }
+
+  // Classifies the chunk after the first where the bytes at hand reach
+  // (false: they do not), and settles the two bytes that meet across them:
+  // a lead byte's second byte, and a separator before "back" or "home".
+  bool classify_high(const uint8_t* end) {
+    const uint8_t* next = base_ + kChunk;
+    if (end - next < static_cast<ptrdiff_t>(kChunkReach)) return false;
+    high_ = classify(next);
+    high_known_ = true;
+    if (low_.lead_last) high_.stops &= ~uint64_t{1};
+    if (low_.separator_last && high_.foreign_first) low_.stops |= uint64_t{1} << 63;
+    return true;
+  }
+
+  const uint8_t* base_ = nullptr;  // the first chunk's first byte
+  Chunk low_, high_;
+  bool high_known_ = false;
+};
 #endif
 
 }  // namespace kirilex

@@ -307,19 +307,20 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
 #if defined(__SSE2__)
   // Prose spans where the rules are those of running text.
   const bool spans = condition == HTML_TEXT || condition == PLAIN_TEXT;
+  SpanWindow window;
 #endif
   while (q < last_start) {
-    if (letters.kind[*q] != LetterTable::kNotLetter) {
 #if defined(__SSE2__)
-      if (spans && end - q >= static_cast<ptrdiff_t>(kSpanReach)) {
-        const ProseSpan span = prose_span(q);
-        if (span.length != 0) {
-          write_mixed(letters, q, span.length, span.heads, d);
-          q += span.length;
-          continue;
-        }
+    if (spans && letters.starts_span[*q]) {
+      const ProseSpan span = window.span(q, end);
+      if (span.length != 0) {
+        write_mixed(letters, q, span.length, span.heads, d);
+        q += span.length;
+        continue;
       }
+    }
 #endif
+    if (letters.kind[*q] != LetterTable::kNotLetter) {
       size_t length;
       const uint8_t* word_end = write_word(letters, q, word_limit, d, length);
       if (word_end == nullptr) {

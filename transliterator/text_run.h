@@ -19,9 +19,10 @@
 // the letters and digraphs, left to right.
 //
 // Prose spans. In running text (a page's text, or text mode) a stretch of
-// words, blanks and plain punctuation in which every token is one letter,
-// digraph or byte is found 32 bytes at a time (prose_span.h) and written
-// from the same tables, blanks and marks as themselves.
+// words, numbers, blanks and plain punctuation in which every token is one
+// letter, digraph or byte is read off bit masks that classify 64 bytes at
+// a time (prose_span.h), and written from the same tables; digits, blanks
+// and marks stand for themselves.
 //
 // Other tokens. Between words the automaton itself decides: a blank whose
 // state after one byte only echoes and dies on the next byte is copied at
