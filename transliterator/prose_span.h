@@ -154,8 +154,8 @@ inline ProseSpan span_in(uint64_t stops, uint64_t blanks, uint64_t heads, int to
   const uint64_t ends = blanks & ((uint64_t{1} << first_stop) - 1) & ~uint64_t{1};
   ProseSpan span;
   if (ends == 0) return span;
-  // The last blank is taken too where a letter or mark that stops nothing
-  // follows it: no rule that begins with a blank can start there.
+  // The last blank is taken too where a letter, digit or mark that stops
+  // nothing follows it: no rule that begins with a blank can start there.
   const int last_blank = 63 - __builtin_clzll(ends);
   span.length = static_cast<size_t>(last_blank + (first_stop > last_blank + 1));
   span.heads = heads & ((uint64_t{1} << span.length) - 1);
@@ -179,6 +179,8 @@ inline ProseSpan prose_span(const uint8_t* p) {
 // where they are).
 class SpanWindow {
  public:
+  static constexpr size_t kLongestSpan = 63;
+
   // The span at `q`, with `end` the end of the bytes at hand; near the end
   // the 32-byte test, and none within kSpanReach bytes of it.
   ProseSpan span(const uint8_t* q, const uint8_t* end) {

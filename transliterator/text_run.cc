@@ -46,6 +46,9 @@ constexpr auto kQuickActions = lex::quick_actions_of(kRules);
 constexpr size_t kLongestRun = 2048;
 constexpr size_t kLongestWord = 64;
 constexpr size_t kRunRoom = 4 * (kLongestRun + lex::kShortLookahead) + 2 * kLongestWord;
+#if defined(__SSE2__)
+static_assert(SpanWindow::kLongestSpan < kLongestWord);  // a span's room, as a word's
+#endif
 
 inline void put_form(uint8_t*& d, uint16_t form) {
   std::memcpy(d, &form, 2);
