@@ -12,6 +12,7 @@
 
 #include "tests/engine_harness.h"
 #include "transliterator/conditions.h"
+#include "transliterator/prose_span.h"
 #include "transliterator/rule_set.h"
 #include "transliterator/transliterator.h"
 
@@ -258,5 +259,40 @@ TEST(TextRun, ProseAroundLongerRules) {
           << (text_mode ? "text mode" : "html") << ", input: " << input;
   }
 }
+
+#if defined(__SSE2__)
+// The span window's classes with 32-byte registers are those with sixteen,
+// at every offset of random text made of the bytes that the classes tell
+// apart (each class, and the bytes next to its bounds).
+TEST(TextRun, WideSpanClassesAgree) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
+  const std::string alphabet =
+      "aAbBcCdDeEgGhHjJkKlLmMnNoOqQvVwWxXyYzZ@`[{09/:,.-!?;()\x20\t\n\r\"&<"
+      "\x80\x86\x87\x8C\x8D\x90\x91\xA0\xA1\xBD\xBE\xBF\xC4\xC5\xC6\xFE\xFF";
+  const std::vector<std::string> words = {"back", "HoMe", "ng", ",,",
+                                          "5 m",  "3 k",  "lj", "d\xC5\xBE"};
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<size_t> byte(0, alphabet.size() - 1);
+  std::uniform_int_distribution<size_t> word(0, words.size() - 1);
+  std::uniform_int_distribution<int> kind(0, 7);
+  for (int n = 0; n < 300; ++n) {
+    std::string text;
+    while (text.size() < 200)
+      text += kind(rng) == 0 ? words[word(rng)] : std::string(1, alphabet[byte(rng)]);
+    const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+    for (size_t at = 0; at + 68 <= text.size(); ++at) {
+      const kirilex::detail::SpanMasks narrow = kirilex::detail::span_masks<4>(p + at);
+      const kirilex::detail::SpanMasks wide = kirilex::detail::span_masks_avx2(p + at);
+      ASSERT_EQ(narrow.allowed, wide.allowed) << at << " in " << text;
+      ASSERT_EQ(narrow.leads, wide.leads) << at << " in " << text;
+      ASSERT_EQ(narrow.blanks, wide.blanks) << at << " in " << text;
+      ASSERT_EQ(narrow.separators, wide.separators) << at << " in " << text;
+      ASSERT_EQ(narrow.refused, wide.refused) << at << " in " << text;
+      ASSERT_EQ(narrow.foreign, wide.foreign) << at << " in " << text;
+      ASSERT_EQ(narrow.heads, wide.heads) << at << " in " << text;
+    }
+  }
+}
+#endif
 
 }  // namespace

@@ -162,7 +162,16 @@ inline ProseSpan span_in(uint64_t stops, uint64_t blanks, uint64_t heads, int to
   return span;
 }
 
+// span_masks<4> with 32-byte registers, for processors with AVX2
+// (span_masks_avx2.cc), and the one of the two that the processor runs.
+SpanMasks span_masks_avx2(const uint8_t* p);
+using ChunkMasks = SpanMasks (*)(const uint8_t* p);
+ChunkMasks chosen_chunk_masks();
+
 }  // namespace detail
+
+// The classifier of 64 bytes that span windows use, chosen at start.
+inline const detail::ChunkMasks kChunkMasks = detail::chosen_chunk_masks();
 
 // The span at `p` (kSpanReach bytes readable).
 inline ProseSpan prose_span(const uint8_t* p) {
@@ -230,10 +239,10 @@ class SpanWindow {
     bool foreign_first = false;                      // "back" or "home" at its first
   };
 
-  // Out of line: it runs once per 64 bytes, and the text run's loop stays
-  // small.
-  [[gnu::noinline]] static Chunk classify(const uint8_t* p) {
-    const detail::SpanMasks m = detail::span_masks<4>(p);
+  // Out of line (through kChunkMasks): it runs once per 64 bytes, and the
+  // text run's loop stays small.
+  static Chunk classify(const uint8_t* p) {
+    const detail::SpanMasks m = kChunkMasks(p);
     return Chunk{
         detail::span_stops(m), m.blanks, m.heads, (m.leads >> 63) != 0, (m.separators >> 63) != 0,
         (m.foreign & 1) != 0};

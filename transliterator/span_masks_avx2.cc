@@ -1,0 +1,127 @@
+// The prose-span test's byte classes for 64 bytes with 32-byte AVX2
+// registers, for processors that have them (the text run picks it at start,
+// see prose_span.h). It computes exactly what span_masks<4> computes with
+// sixteen-byte registers, the same classes in the same order, and a test
+// holds the two against each other; only the width differs, and with it the
+// number of instructions (a third, with three-operand forms and each
+// constant loaded from memory instead of built in a register).
+//
+// Every function here carries the target attribute itself, so that nothing
+// outside this file is compiled for AVX2.
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "transliterator/prose_span.h"
+
+#if defined(__SSE2__)
+namespace kirilex::detail {
+
+// The 32 copies of byte `c`, one row of memory per constant. The rows are
+// neither const nor internal, so that the compiler cannot build them in a
+// register instead (three instructions each): each compare reads its row
+// as an operand.
+struct Splat {
+  alignas(32) uint8_t bytes[32];
+};
+constexpr Splat splat(int c) {
+  Splat s{};
+  for (uint8_t& b : s.bytes) b = static_cast<uint8_t>(c);
+  return s;
+}
+template <int kByte>
+constinit Splat splat_row = splat(kByte);
+
+namespace {
+
+#define KIRILEX_AVX2 [[gnu::target("avx2"), gnu::always_inline]] inline
+
+KIRILEX_AVX2 __m256i load(const uint8_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+template <int kByte>
+KIRILEX_AVX2 __m256i bytes() {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(splat_row<kByte>.bytes));
+}
+template <int kByte>
+KIRILEX_AVX2 __m256i is(__m256i x) {
+  return _mm256_cmpeq_epi8(x, bytes<kByte>());
+}
+// Bytes from kLow to kHigh (signed compare: bytes from 0x80 on are below).
+template <int kLow, int kHigh>
+KIRILEX_AVX2 __m256i in(__m256i x) {
+  return _mm256_and_si256(_mm256_cmpgt_epi8(x, bytes<kLow - 1>()),
+                          _mm256_cmpgt_epi8(bytes<kHigh + 1>(), x));
+}
+KIRILEX_AVX2 __m256i either(__m256i a, __m256i b) { return _mm256_or_si256(a, b); }
+KIRILEX_AVX2 __m256i both(__m256i a, __m256i b) { return _mm256_and_si256(a, b); }
+KIRILEX_AVX2 __m256i fold(__m256i x) { return _mm256_or_si256(x, bytes<0x20>()); }
+KIRILEX_AVX2 uint64_t mask(__m256i x) { return static_cast<uint32_t>(_mm256_movemask_epi8(x)); }
+
+// The classes of the 32 bytes at `p`, as span_block and the word_shape.h
+// classes define them, bit i for the byte at i.
+struct Block32 {
+  uint64_t allowed, leads, blanks, separators, refused, foreign, heads;
+};
+
+[[gnu::target("avx2")]] Block32 block32(const uint8_t* p) {
+  const __m256i v = load(p), next = load(p + 1), after_next = load(p + 2), third = load(p + 3);
+  const __m256i lower = fold(v), next_lower = fold(next);
+  // serbian_ascii_letters: a-z in either case but q, w, x and y.
+  const __m256i alpha = in<'a', 'z'>(lower);
+  const __m256i wxy =
+      both(_mm256_cmpgt_epi8(lower, bytes<'v'>()), _mm256_cmpgt_epi8(bytes<'z'>(), lower));
+  const __m256i letters = _mm256_andnot_si256(either(wxy, is<'q'>(lower)), alpha);
+  // two_byte_leads: C4 or C5 with a second byte that makes a letter.
+  const __m256i next_even = both(next, bytes<0xFE>());
+  const __m256i c4_second =
+      either(either(is<0x86>(next_even), is<0x8C>(next_even)), is<0x90>(next_even));
+  const __m256i c5_second = either(is<0xA0>(next_even), either(is<0xBD>(next), is<0xBE>(next)));
+  const __m256i leads = either(both(is<0xC4>(v), c4_second), both(is<0xC5>(v), c5_second));
+  const __m256i blanks = either(either(is<' '>(v), is<'\n'>(v)), is<'\t'>(v));
+  const __m256i separators =
+      either(either(blanks, either(is<','>(v), is<'.'>(v))),
+             either(either(in<'(', ')'>(v), is<'!'>(v)), either(is<';'>(v), is<'?'>(v))));
+  const __m256i digits = in<'0', '9'>(v);
+  const __m256i allowed =
+      either(either(letters, leads), either(either(separators, digits), is<'-'>(v)));
+  const __m256i upper = in<'A', 'Z'>(v);
+  const __m256i next_upper = in<'A', 'Z'>(next);
+  const __m256i next_alpha = in<'a', 'z'>(next_lower);
+  const __m256i refused =
+      either(either(both(is<'n'>(v), is<'g'>(next)), both(is<','>(v), is<','>(next))),
+             either(both(is<'.'>(v), next_alpha), both(upper, next_upper)));
+  const __m256i unit =
+      either(next_alpha, both(is<' '>(next), either(is<'m'>(after_next), is<'k'>(after_next))));
+  const __m256i refused_all = either(refused, both(digits, unit));
+  const __m256i back = both(both(is<'b'>(lower), is<'a'>(next_lower)),
+                            both(is<'c'>(fold(after_next)), is<'k'>(fold(third))));
+  const __m256i home = both(both(is<'h'>(lower), is<'o'>(next_lower)),
+                            both(is<'m'>(fold(after_next)), is<'e'>(fold(third))));
+  // digraph_heads: d, l or n in either case before j, J or a lead byte.
+  const __m256i heads = both(either(either(is<'d'>(lower), is<'l'>(lower)), is<'n'>(lower)),
+                             either(is<'j'>(next_lower), is<0xC4>(next_even)));
+  return Block32{mask(allowed),    mask(leads),       mask(blanks),
+                 mask(separators), mask(refused_all), mask(either(back, home)),
+                 mask(heads)};
+}
+
+#undef KIRILEX_AVX2
+
+}  // namespace
+
+[[gnu::target("avx2")]] SpanMasks span_masks_avx2(const uint8_t* p) {
+  const Block32 low = block32(p), high = block32(p + 32);
+  return SpanMasks{low.allowed | high.allowed << 32, low.leads | high.leads << 32,
+                   low.blanks | high.blanks << 32,   low.separators | high.separators << 32,
+                   low.refused | high.refused << 32, low.foreign | high.foreign << 32,
+                   low.heads | high.heads << 32};
+}
+
+ChunkMasks chosen_chunk_masks() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? span_masks_avx2 : span_masks<4>;
+}
+
+}  // namespace kirilex::detail
+#endif
