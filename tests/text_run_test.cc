@@ -120,7 +120,24 @@ const std::vector<std::string> kPieces = {"a",
                                           "5",
                                           "km/h ",
                                           "ng",
-                                          "lish"};
+                                          "lish",
+                                          "<style>",
+                                          "</style>",
+                                          "<CODE>",
+                                          "</code>",
+                                          "<img alt=",
+                                          "<Applet>",
+                                          "<LANGUAGE>",
+                                          "<!DOCTYPE x>",
+                                          "<st>",
+                                          "<sc>",
+                                          "<co>",
+                                          "<i>",
+                                          "<im>",
+                                          "<app>",
+                                          "<br/>",
+                                          "<A HREF=x>",
+                                          "MCM"};
 
 std::string random_text(std::mt19937& rng, size_t pieces) {
   std::uniform_int_distribution<size_t> pick(0, kPieces.size() - 1);

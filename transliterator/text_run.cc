@@ -45,7 +45,9 @@ constexpr auto kQuickActions = lex::quick_actions_of(kRules);
 // for a one-byte token), two per byte of a word.
 constexpr size_t kLongestRun = 2048;
 constexpr size_t kLongestWord = 64;
-constexpr size_t kRunRoom = 4 * (kLongestRun + lex::kShortLookahead) + 2 * kLongestWord;
+constexpr size_t kLongestTag = 256;  // longer tags are left to the automaton
+constexpr size_t kRunRoom =
+    4 * (kLongestRun + lex::kShortLookahead) + 2 * kLongestWord + kLongestTag;
 #if defined(__SSE2__)
 static_assert(SpanWindow::kLongestSpan < kLongestWord);  // a span's room, as a word's
 #endif
@@ -165,6 +167,46 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
   if (plain) return q;
   d = start;
   return nullptr;
+}
+
+// The tag names whose rules do more than copy the tag (Latin blocks,
+// styles, code, input values, image texts, applets, scripts), in lower
+// case: a tag whose name starts with one of them, in any case, is left to
+// the automaton.
+constexpr std::string_view kActiveTagNames[] = {"lang", "style",  "code",  "input",
+                                                "img",  "applet", "script"};
+
+// Bytes after a tag with which a longer match may go on from its "<": the
+// tag is then the separator before BACK, HOME or a Roman numeral.
+constexpr auto kGoesOnAfterTag = [] {
+  std::array<bool, 256> set{};
+  for (char c : std::string_view("bBhHIVM")) set[static_cast<uint8_t>(c)] = true;
+  return set;
+}();
+
+// The length of the tag at `p` (a "<") when the generic tag rule alone
+// takes it in running text, whole and only it, up to its first ">"; 0 when
+// that is not certain from the bytes before `end`. It needs a letter or "/"
+// after the "<" (not "!": comments and declarations), a name that starts
+// none of kActiveTagNames, a ">" within kLongestTag bytes, and a byte after
+// it that nothing longer goes on with.
+inline size_t plain_tag(const uint8_t* p, const uint8_t* end) {
+  const size_t reach = std::min(static_cast<size_t>(end - p), kLongestTag);
+  constexpr size_t kNameBytes = 6;  // the longest active name
+  if (reach < kNameBytes + 2) return 0;
+  const uint8_t first = p[1];
+  const bool slash = first == '/';
+  if (!slash && !((first | 0x20) >= 'a' && (first | 0x20) <= 'z')) return 0;
+  if (!slash) {
+    for (std::string_view name : kActiveTagNames) {
+      size_t i = 0;
+      while (i < name.size() && (p[1 + i] | 0x20) == name[i]) ++i;
+      if (i == name.size()) return 0;
+    }
+  }
+  const auto* close = static_cast<const uint8_t*>(std::memchr(p + 1, '>', reach - 1));
+  if (close == nullptr || close + 1 >= end || kGoesOnAfterTag[close[1]]) return 0;
+  return static_cast<size_t>(close + 1 - p);
 }
 
 // True when, from `state` after the first two bytes of a token at `at`,
@@ -312,6 +354,8 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
   const bool spans = condition == HTML_TEXT || condition == PLAIN_TEXT;
   SpanWindow window;
 #endif
+  // Generic tags where the rules are those of a page's text.
+  const bool tags = condition == HTML_TEXT;
   while (q < last_start) {
 #if defined(__SSE2__)
     if (spans && letters.starts_span[*q]) {
@@ -345,6 +389,14 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
       }
       q = word_end;
       continue;
+    }
+    if (tags && *q == '<') {
+      if (const size_t length = plain_tag(q, end); length != 0) {
+        std::memcpy(d, q, length);
+        d += length;
+        q += length;
+        continue;
+      }
     }
     // A blank, digit or punctuation mark that the next byte ends, or the
     // byte after it without an accept in between, is copied at once (a
