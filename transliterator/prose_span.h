@@ -162,16 +162,21 @@ inline ProseSpan span_in(uint64_t stops, uint64_t blanks, uint64_t heads, int to
   return span;
 }
 
-// span_masks<4> with 32-byte registers, for processors with AVX2
-// (span_masks_avx2.cc), and the one of the two that the processor runs.
+// With 32-byte AVX2 registers, for processors that have them: span_masks<4>
+// (span_masks_avx2.cc), and write_mixed for a prose span with 96 bytes
+// readable from its start (span_writer_avx2.cc).
 SpanMasks span_masks_avx2(const uint8_t* p);
+uint8_t* write_span_avx2(const uint8_t* p, size_t length, uint8_t* d);
+bool has_avx2();
 using ChunkMasks = SpanMasks (*)(const uint8_t* p);
-ChunkMasks chosen_chunk_masks();
 
 }  // namespace detail
 
-// The classifier of 64 bytes that span windows use, chosen at start.
-inline const detail::ChunkMasks kChunkMasks = detail::chosen_chunk_masks();
+// Whether the processor has AVX2, and the classifier of 64 bytes that span
+// windows use, chosen at start.
+inline const bool kWideRegisters = detail::has_avx2();
+inline const detail::ChunkMasks kChunkMasks =
+    kWideRegisters ? detail::span_masks_avx2 : detail::span_masks<4>;
 
 // The span at `p` (kSpanReach bytes readable).
 inline ProseSpan prose_span(const uint8_t* p) {

@@ -8,55 +8,23 @@
 //
 // Every function here carries the target attribute itself, so that nothing
 // outside this file is compiled for AVX2.
-#include <immintrin.h>
-
 #include <cstdint>
 
 #include "transliterator/prose_span.h"
+#include "transliterator/wide_registers.h"
 
 #if defined(__SSE2__)
 namespace kirilex::detail {
 
-// The 32 copies of byte `c`, one row of memory per constant. The rows are
-// neither const nor internal, so that the compiler cannot build them in a
-// register instead (three instructions each): each compare reads its row
-// as an operand.
-struct Splat {
-  alignas(32) uint8_t bytes[32];
-};
-constexpr Splat splat(int c) {
-  Splat s{};
-  for (uint8_t& b : s.bytes) b = static_cast<uint8_t>(c);
-  return s;
-}
-template <int kByte>
-constinit Splat splat_row = splat(kByte);
-
 namespace {
 
-#define KIRILEX_AVX2 [[gnu::target("avx2"), gnu::always_inline]] inline
-
-KIRILEX_AVX2 __m256i load(const uint8_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-template <int kByte>
-KIRILEX_AVX2 __m256i bytes() {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(splat_row<kByte>.bytes));
-}
-template <int kByte>
-KIRILEX_AVX2 __m256i is(__m256i x) {
-  return _mm256_cmpeq_epi8(x, bytes<kByte>());
-}
 // Bytes from kLow to kHigh (signed compare: bytes from 0x80 on are below).
 template <int kLow, int kHigh>
-KIRILEX_AVX2 __m256i in(__m256i x) {
+KIRILEX_WIDE __m256i in(__m256i x) {
   return _mm256_and_si256(_mm256_cmpgt_epi8(x, bytes<kLow - 1>()),
                           _mm256_cmpgt_epi8(bytes<kHigh + 1>(), x));
 }
-KIRILEX_AVX2 __m256i either(__m256i a, __m256i b) { return _mm256_or_si256(a, b); }
-KIRILEX_AVX2 __m256i both(__m256i a, __m256i b) { return _mm256_and_si256(a, b); }
-KIRILEX_AVX2 __m256i fold(__m256i x) { return _mm256_or_si256(x, bytes<0x20>()); }
-KIRILEX_AVX2 uint64_t mask(__m256i x) { return static_cast<uint32_t>(_mm256_movemask_epi8(x)); }
+KIRILEX_WIDE __m256i fold(__m256i x) { return _mm256_or_si256(x, bytes<0x20>()); }
 
 // The classes of the 32 bytes at `p`, as span_block and the word_shape.h
 // classes define them, bit i for the byte at i.
@@ -106,8 +74,6 @@ struct Block32 {
                  mask(heads)};
 }
 
-#undef KIRILEX_AVX2
-
 }  // namespace
 
 [[gnu::target("avx2")]] SpanMasks span_masks_avx2(const uint8_t* p) {
@@ -118,9 +84,9 @@ struct Block32 {
                    low.heads | high.heads << 32};
 }
 
-ChunkMasks chosen_chunk_masks() {
+bool has_avx2() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") ? span_masks_avx2 : span_masks<4>;
+  return __builtin_cpu_supports("avx2");
 }
 
 }  // namespace kirilex::detail

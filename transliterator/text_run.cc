@@ -361,7 +361,11 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
     if (spans && letters.starts_span[*q]) {
       const ProseSpan span = window.span(q, end);
       if (span.length != 0) {
-        write_mixed(letters, q, span.length, span.heads, d);
+        if (kWideRegisters && end - q >= 96) {
+          d = detail::write_span_avx2(q, span.length, d);
+        } else {
+          write_mixed(letters, q, span.length, span.heads, d);
+        }
         q += span.length;
         continue;
       }
