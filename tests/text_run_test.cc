@@ -257,7 +257,8 @@ TEST(TextRun, ProseAroundLongerRules) {
       "5MB",     "10h",     "qwerty",  "nJ",       "LJUBAV", "x",     "Ivan",     "Marko",
       "bio",     "hor",     "-",       "(",        ")",      ",,",    "''",       "2003",
       "28.",     "10,5",    "9h",      "12:30h",   "5 mb",   "5 m/s", "3 km/h",   "4kB",
-      "7pm",     "8AM",     "2x",      "5 kg",     "3 k",    "1 M",   "20-ak"};
+      "7pm",     "8AM",     "2x",      "5 kg",     "3 k",    "1 M",   "20-ak",    "NOVI SAD",
+      "DNA",     "MCM",     "XII",     "VIVA",     "MIV",    "IIV",   "MDX",      "VV"};
   const std::vector<std::string> separators = {" ",  " ",  " ",  ", ", ". ",  "! ", "? ",
                                                "; ", "\n", "\t", "  ", " - ", ".",  ","};
   std::mt19937 rng(77);

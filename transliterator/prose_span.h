@@ -21,9 +21,10 @@
 //    blank that ends the span lies before the run of the refused byte;
 //  - tags, references, quotation marks and guillemets begin with a byte
 //    that never stands in a span; ",," is a quotation mark and is refused;
-//  - the rules that start with a blank or mark need after it a capital
-//    Roman numeral (two capitals in a row, refused anywhere), "back" or
-//    "home" in any case (refused after a blank or mark), or a guillemet;
+//  - the rules that start with a blank or mark need after it a Roman
+//    numeral in capitals (its first two letters, II, IV, VI, MC, MD or MM,
+//    refused anywhere), "back" or "home" in any case (refused after a
+//    blank or mark), or a guillemet;
 //    "English" needs "ng", refused anywhere.
 // Each refusal stops the span at the last blank before it: the rule that
 // the refused bytes might start begins after that blank, or at it, when
@@ -63,7 +64,7 @@ struct SpanBlock {
   uint32_t leads;       // lead bytes of two-byte letters
   uint32_t blanks;      // space, tab, line feed
   uint32_t separators;  // blanks and marks that a rule may begin with
-  uint32_t refused;     // "ng", ",,", a "." before a letter, two capitals, a unit's digit
+  uint32_t refused;     // "ng", ",,", a "." before a letter, a Roman numeral, a unit's digit
   uint32_t foreign;     // "back" or "home" in any case starts here
   uint32_t heads;       // d, l or n in either case before j, J or a lead byte
 };
@@ -91,13 +92,16 @@ inline SpanBlock span_block(const uint8_t* p) {
   const __m128i digits = in(v, '0', '9');
   const __m128i allowed = _mm_or_si128(_mm_or_si128(letters, leads),
                                        _mm_or_si128(_mm_or_si128(separators, digits), is(v, '-')));
-  const __m128i upper = in(v, 'A', 'Z');
-  const __m128i next_upper = in(next, 'A', 'Z');
+  // The first two letters of a Roman numeral: II, IV, VI (and VV), MC, MD, MM.
+  const __m128i roman = _mm_or_si128(
+      _mm_and_si128(_mm_or_si128(is(v, 'I'), is(v, 'V')),
+                    _mm_or_si128(is(next, 'I'), is(next, 'V'))),
+      _mm_and_si128(is(v, 'M'),
+                    _mm_or_si128(_mm_or_si128(is(next, 'C'), is(next, 'D')), is(next, 'M'))));
   const __m128i refused =
       _mm_or_si128(_mm_or_si128(_mm_and_si128(is(v, 'n'), is(next, 'g')),
                                 _mm_and_si128(is(v, ','), is(next, ','))),
-                   _mm_or_si128(_mm_and_si128(is(v, '.'), in(next_lower, 'a', 'z')),
-                                _mm_and_si128(upper, next_upper)));
+                   _mm_or_si128(_mm_and_si128(is(v, '.'), in(next_lower, 'a', 'z')), roman));
   // A digit before a letter, or before a space and "m" or "k": a time or a
   // unit may start there.
   const __m128i unit = _mm_or_si128(

@@ -53,12 +53,13 @@ struct Block32 {
   const __m256i digits = in<'0', '9'>(v);
   const __m256i allowed =
       either(either(letters, leads), either(either(separators, digits), is<'-'>(v)));
-  const __m256i upper = in<'A', 'Z'>(v);
-  const __m256i next_upper = in<'A', 'Z'>(next);
+  const __m256i roman =
+      either(both(either(is<'I'>(v), is<'V'>(v)), either(is<'I'>(next), is<'V'>(next))),
+             both(is<'M'>(v), either(either(is<'C'>(next), is<'D'>(next)), is<'M'>(next))));
   const __m256i next_alpha = in<'a', 'z'>(next_lower);
   const __m256i refused =
       either(either(both(is<'n'>(v), is<'g'>(next)), both(is<','>(v), is<','>(next))),
-             either(both(is<'.'>(v), next_alpha), both(upper, next_upper)));
+             either(both(is<'.'>(v), next_alpha), roman));
   const __m256i unit =
       either(next_alpha, both(is<' '>(next), either(is<'m'>(after_next), is<'k'>(after_next))));
   const __m256i refused_all = either(refused, both(digits, unit));

@@ -184,6 +184,19 @@ constexpr auto kGoesOnAfterTag = [] {
   return set;
 }();
 
+// What the byte after a "<" says of a tag: kNoTag (not a letter or "/"),
+// kPlainTag, or kMaybeActive (the first letter of an active name).
+enum TagStart : uint8_t { kNoTag, kPlainTag, kMaybeActive };
+constexpr auto kTagStarts = [] {
+  std::array<TagStart, 256> starts{};
+  starts['/'] = kPlainTag;
+  for (int b = 'a'; b <= 'z'; ++b) starts[b] = starts[b - 32] = kPlainTag;
+  for (std::string_view name : kActiveTagNames)
+    starts[static_cast<uint8_t>(name[0])] = starts[static_cast<uint8_t>(name[0]) - 32] =
+        kMaybeActive;
+  return starts;
+}();
+
 // The length of the tag at `p` (a "<") when the generic tag rule alone
 // takes it in running text, whole and only it, up to its first ">"; 0 when
 // that is not certain from the bytes before `end`. It needs a letter or "/"
@@ -194,10 +207,9 @@ inline size_t plain_tag(const uint8_t* p, const uint8_t* end) {
   const size_t reach = std::min(static_cast<size_t>(end - p), kLongestTag);
   constexpr size_t kNameBytes = 6;  // the longest active name
   if (reach < kNameBytes + 2) return 0;
-  const uint8_t first = p[1];
-  const bool slash = first == '/';
-  if (!slash && !((first | 0x20) >= 'a' && (first | 0x20) <= 'z')) return 0;
-  if (!slash) {
+  const TagStart start = kTagStarts[p[1]];
+  if (start == kNoTag) return 0;
+  if (start == kMaybeActive) {
     for (std::string_view name : kActiveTagNames) {
       size_t i = 0;
       while (i < name.size() && (p[1 + i] | 0x20) == name[i]) ++i;
