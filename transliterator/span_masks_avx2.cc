@@ -8,6 +8,7 @@
 //
 // Every function here carries the target attribute itself, so that nothing
 // outside this file is compiled for AVX2.
+#include <array>
 #include <cstdint>
 
 #include "transliterator/prose_span.h"
@@ -15,6 +16,13 @@
 
 #if defined(__SSE2__)
 namespace kirilex::detail {
+
+constinit std::array<Splat, 256> splat_rows = [] {
+  std::array<Splat, 256> rows{};
+  for (int b = 0; b < 256; ++b)
+    for (uint8_t& byte : rows[b].bytes) byte = static_cast<uint8_t>(b);
+  return rows;
+}();
 
 namespace {
 

@@ -6,24 +6,19 @@
 
 #include <immintrin.h>
 
+#include <array>
 #include <cstdint>
 
 namespace kirilex::detail {
 
-// The 32 copies of a byte, one row of memory per constant. The rows are
-// neither const nor internal, so that the compiler cannot build them in a
-// register instead (three instructions each): each compare reads its row
-// as an operand.
+// The 32 copies of each byte, one row of memory per constant
+// (span_masks_avx2.cc). The rows are neither const nor internal, so that
+// the compiler cannot build them in a register instead (three
+// instructions each): each compare reads its row as an operand.
 struct Splat {
   alignas(32) uint8_t bytes[32];
 };
-constexpr Splat splat(int c) {
-  Splat s{};
-  for (uint8_t& b : s.bytes) b = static_cast<uint8_t>(c);
-  return s;
-}
-template <int kByte>
-constinit Splat splat_row = splat(kByte);
+extern std::array<Splat, 256> splat_rows;
 
 #define KIRILEX_WIDE [[gnu::target("avx2"), gnu::always_inline]] inline
 
@@ -36,7 +31,8 @@ KIRILEX_WIDE __m256i row(const uint8_t* table) {
 }
 template <int kByte>
 KIRILEX_WIDE __m256i bytes() {
-  return row(splat_row<kByte>.bytes);
+  static_assert(kByte >= 0 && kByte < 256);
+  return row(splat_rows[kByte].bytes);
 }
 template <int kByte>
 KIRILEX_WIDE __m256i is(__m256i x) {
