@@ -68,8 +68,10 @@ struct Tables {
   // (0x4_), small letters (0x6_).
   alignas(32) uint8_t capital_digraph[32] = {};
   alignas(32) uint8_t small_digraph[32] = {};
-  // The byte order that packs the bytes of each eight-bit mask to the left.
+  // The byte order that packs the bytes of each eight-bit mask to the left,
+  // for the first eight bytes of sixteen and for the last eight.
   alignas(8) uint8_t order[256][8] = {};
+  alignas(8) uint8_t order_high[256][8] = {};
   // Each mask of eight bits spread to the even bits of sixteen.
   uint16_t spread[256] = {};
   bool agrees = true;  // every assumption above holds for the letter table
@@ -101,7 +103,10 @@ constexpr Tables build_tables(const LetterTable& table) {
   for (int mask = 0; mask < 256; ++mask) {
     int n = 0;
     for (int bit = 0; bit < 8; ++bit)
-      if ((mask >> bit & 1) != 0) t.order[mask][n++] = static_cast<uint8_t>(bit);
+      if ((mask >> bit & 1) != 0) {
+        t.order[mask][n] = static_cast<uint8_t>(bit);
+        t.order_high[mask][n++] = static_cast<uint8_t>(8 + bit);
+      }
     for (int bit = 0; bit < 8; ++bit)
       if ((mask >> bit & 1) != 0) t.spread[mask] |= static_cast<uint16_t>(1u << (2 * bit));
   }
@@ -125,8 +130,8 @@ KIRILEX_WIDE __m256i group(__m256i index) {
 KIRILEX_WIDE void pack(__m128i slots, uint32_t keep, uint8_t*& d) {
   const uint32_t low = keep & 0xFF, high = keep >> 8 & 0xFF;
   const __m128i low_order = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kTables.order[low]));
-  const __m128i high_order = _mm_add_epi8(
-      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kTables.order[high])), _mm_set1_epi8(8));
+  const __m128i high_order =
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kTables.order_high[high]));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(slots, low_order));
   d += __builtin_popcount(low);
   _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(slots, high_order));

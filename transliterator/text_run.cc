@@ -216,7 +216,26 @@ inline size_t plain_tag(const uint8_t* p, const uint8_t* end) {
       if (i == name.size()) return 0;
     }
   }
-  const auto* close = static_cast<const uint8_t*>(std::memchr(p + 1, '>', reach - 1));
+  const uint8_t* close = nullptr;
+#if defined(__SSE2__)
+  if (reach == kLongestTag && end - p >= static_cast<ptrdiff_t>(kLongestTag + 16)) {
+    // Sixteen bytes at a time, in line: most tags are short.
+    const __m128i wanted = _mm_set1_epi8('>');
+    for (size_t at = 1; at < kLongestTag; at += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+      const unsigned found =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+      if (found != 0) {
+        close = p + at + __builtin_ctz(found);
+        break;
+      }
+    }
+    if (close >= p + kLongestTag) close = nullptr;
+  } else
+#endif
+  {
+    close = static_cast<const uint8_t*>(std::memchr(p + 1, '>', reach - 1));
+  }
   if (close == nullptr || close + 1 >= end || kGoesOnAfterTag[close[1]]) return 0;
   return static_cast<size_t>(close + 1 - p);
 }
