@@ -250,15 +250,86 @@ TEST(TextRun, TagsThatNeverClose) {
 // tests at a time meet each of them at every place.
 TEST(TextRun, ProseAroundLongerRules) {
   const lex::testing::CompiledRules rules(kirilex::kRuleSet);
-  const std::vector<std::string> words = {
-      "reka",    "Beograd", "ljudi",   "Njegoš",   "džak",   "DŽEP",  "šuma",     "čaša",
-      "ćuprija", "đak",     "back",    "Back",     "HOME",   "home",  "IV",       "VIII",
-      "MMX",     "I",       "English", "engleski", "sl.ab",  "a.com", "ime@x.rs", "http://a.b",
-      "5MB",     "10h",     "qwerty",  "nJ",       "LJUBAV", "x",     "Ivan",     "Marko",
-      "bio",     "hor",     "-",       "(",        ")",      ",,",    "''",       "2003",
-      "28.",     "10,5",    "9h",      "12:30h",   "5 mb",   "5 m/s", "3 km/h",   "4kB",
-      "7pm",     "8AM",     "2x",      "5 kg",     "3 k",    "1 M",   "20-ak",    "NOVI SAD",
-      "DNA",     "MCM",     "XII",     "VIVA",     "MIV",    "IIV",   "MDX",      "VV"};
+  const std::vector<std::string> words = {"reka",
+                                          "Beograd",
+                                          "ljudi",
+                                          "Njegoš",
+                                          "džak",
+                                          "DŽEP",
+                                          "šuma",
+                                          "čaša",
+                                          "ćuprija",
+                                          "đak",
+                                          "back",
+                                          "Back",
+                                          "HOME",
+                                          "home",
+                                          "IV",
+                                          "VIII",
+                                          "MMX",
+                                          "I",
+                                          "English",
+                                          "engleski",
+                                          "sl.ab",
+                                          "a.com",
+                                          "ime@x.rs",
+                                          "http://a.b",
+                                          "5MB",
+                                          "10h",
+                                          "qwerty",
+                                          "nJ",
+                                          "LJUBAV",
+                                          "x",
+                                          "Ivan",
+                                          "Marko",
+                                          "bio",
+                                          "hor",
+                                          "-",
+                                          "(",
+                                          ")",
+                                          ",,",
+                                          "''",
+                                          "2003",
+                                          "28.",
+                                          "10,5",
+                                          "9h",
+                                          "12:30h",
+                                          "5 mb",
+                                          "5 m/s",
+                                          "3 km/h",
+                                          "4kB",
+                                          "7pm",
+                                          "8AM",
+                                          "2x",
+                                          "5 kg",
+                                          "3 k",
+                                          "1 M",
+                                          "20-ak",
+                                          "NOVI SAD",
+                                          "DNA",
+                                          "MCM",
+                                          "XII",
+                                          "VIVA",
+                                          "MIV",
+                                          "IIV",
+                                          "MDX",
+                                          "VV",
+                                          "“citat”",
+                                          "\"x\"",
+                                          "''a''",
+                                          "`b",
+                                          "é",
+                                          "20ºC",
+                                          "5º",
+                                          "–",
+                                          "\xE2\x80\x8D",
+                                          "\xC4\x80",
+                                          "Ž",
+                                          "ćž",
+                                          "\xC2\xA0",
+                                          "3\xC2\xBA",
+                                          "d\xC5\xBD",
+                                          "\xE2\x80\x9Cnj"};
   const std::vector<std::string> separators = {" ",  " ",  " ",  ", ", ". ",  "! ", "? ",
                                                "; ", "\n", "\t", "  ", " - ", ".",  ","};
   std::mt19937 rng(77);
@@ -279,6 +350,20 @@ TEST(TextRun, ProseAroundLongerRules) {
 }
 
 #if defined(__SSE2__)
+// The bytes that spans hold in text mode only are the letter table's.
+TEST(TextRun, TextOnlySpanBytes) {
+  const kirilex::LetterTable& table = kirilex::kLetterTables[kirilex::PLAIN_TEXT];
+  for (int b = 0; b < 256; ++b) {
+    const std::string block(96, static_cast<char>(b));
+    const kirilex::detail::SpanMasks masks =
+        kirilex::detail::span_masks<4, true>(reinterpret_cast<const uint8_t*>(block.data()));
+    EXPECT_EQ((masks.text_only & 1) != 0, kirilex::text_span_byte(table, b)) << "byte " << b;
+    if (kirilex::text_span_byte(table, b)) {
+      EXPECT_EQ(table.word_form[b], static_cast<uint32_t>(b) | 1u << 24) << "byte " << b;
+    }
+  }
+}
+
 // The span window's classes with 32-byte registers are those with sixteen,
 // at every offset of random text made of the bytes that the classes tell
 // apart (each class, and the bytes next to its bounds).
@@ -299,8 +384,8 @@ TEST(TextRun, WideSpanClassesAgree) {
       text += kind(rng) == 0 ? words[word(rng)] : std::string(1, alphabet[byte(rng)]);
     const auto* p = reinterpret_cast<const uint8_t*>(text.data());
     for (size_t at = 0; at + 68 <= text.size(); ++at) {
-      const kirilex::detail::SpanMasks narrow = kirilex::detail::span_masks<4>(p + at);
-      const kirilex::detail::SpanMasks wide = kirilex::detail::span_masks_avx2(p + at);
+      const kirilex::detail::SpanMasks narrow = kirilex::detail::span_masks<4, true>(p + at);
+      const kirilex::detail::SpanMasks wide = kirilex::detail::span_masks_avx2<true>(p + at);
       ASSERT_EQ(narrow.allowed, wide.allowed) << at << " in " << text;
       ASSERT_EQ(narrow.leads, wide.leads) << at << " in " << text;
       ASSERT_EQ(narrow.blanks, wide.blanks) << at << " in " << text;
@@ -308,6 +393,7 @@ TEST(TextRun, WideSpanClassesAgree) {
       ASSERT_EQ(narrow.refused, wide.refused) << at << " in " << text;
       ASSERT_EQ(narrow.foreign, wide.foreign) << at << " in " << text;
       ASSERT_EQ(narrow.heads, wide.heads) << at << " in " << text;
+      ASSERT_EQ(narrow.text_only, wide.text_only) << at << " in " << text;
     }
   }
 }

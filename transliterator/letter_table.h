@@ -45,8 +45,9 @@ struct LetterTable {
   // a one-byte letter's form, nothing for a lead byte, and for the second
   // byte of a two-byte letter that letter's form (the second bytes after C4
   // and after C5 differ, which `consistent` checks); the form's length in
-  // bytes (2, or 0 for nothing) in the top byte. The blanks and marks of
-  // prose spans (prose_span.h) stand for themselves (one byte).
+  // bytes (2, or 0 for nothing) in the top byte. The other bytes of prose
+  // spans (prose_span.h: span_mark, text_span_byte) stand for themselves
+  // (one byte).
   std::array<uint32_t, 256> word_form{};
   // starts_span[byte]: a prose span may start at the byte: a letter or the
   // lead byte of one, a blank, a mark or a digit (span_mark).
@@ -61,6 +62,16 @@ struct LetterTable {
 constexpr bool span_mark(int b) {
   return b == ' ' || b == '\t' || b == '\n' || b == ',' || b == '.' || b == '!' || b == '?' ||
          b == ';' || b == '(' || b == ')' || b == '-' || (b >= '0' && b <= '9');
+}
+
+// The bytes that a prose span holds in text mode only, each a token of its
+// own there that stands for itself: " ' ` (quotation marks are plain bytes
+// in text mode) and every byte from 0x80 on but the lead bytes C4 and C5 and
+// the second bytes of two-byte letters, which stand only after a lead byte.
+constexpr bool text_span_byte(const LetterTable& table, int b) {
+  if (b == '"' || b == '\'' || b == '`') return true;
+  if (b < 0x80 || b == 0xC4 || b == 0xC5) return false;
+  return b >= 0xC0 || (table.two_byte[b & 0x3F] == 0 && table.two_byte[0x40 | (b & 0x3F)] == 0);
 }
 
 namespace detail {
@@ -166,8 +177,9 @@ constexpr std::array<LetterTable, kConditionNames.size()> build_letter_tables() 
       if (after_c4 != 0 && after_c5 != 0) table.consistent = false;
       if (after_c4 != 0 || after_c5 != 0) table.word_form[b] = (after_c4 | after_c5) | 2u << 24;
     }
-    for (int b = 0; b < 0x80; ++b)
-      if (span_mark(b)) table.word_form[b] = static_cast<uint32_t>(b) | 1u << 24;
+    for (int b = 0; b < 256; ++b)
+      if (span_mark(b) || text_span_byte(table, b))
+        table.word_form[b] = static_cast<uint32_t>(b) | 1u << 24;
     for (int b = 0; b < 256; ++b)
       table.starts_span[b] = table.kind[b] != LetterTable::kNotLetter || span_mark(b);
   }

@@ -67,8 +67,12 @@ struct SpanBlock {
   uint32_t refused;     // "ng", ",,", a "." before a letter, a Roman numeral, a unit's digit
   uint32_t foreign;     // "back" or "home" in any case starts here
   uint32_t heads;       // d, l or n in either case before j, J or a lead byte
+  uint32_t text_only;   // bytes a span holds in text mode only (text_span_byte)
 };
 
+// With kTextMode, the bytes that spans hold in text mode only as well
+// (text_only stays 0 otherwise).
+template <bool kTextMode>
 inline SpanBlock span_block(const uint8_t* p) {
   auto load = [p](int at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)); };
   auto bytes = [](int c) { return _mm_set1_epi8(static_cast<char>(c)); };
@@ -102,10 +106,10 @@ inline SpanBlock span_block(const uint8_t* p) {
       _mm_or_si128(_mm_or_si128(_mm_and_si128(is(v, 'n'), is(next, 'g')),
                                 _mm_and_si128(is(v, ','), is(next, ','))),
                    _mm_or_si128(_mm_and_si128(is(v, '.'), in(next_lower, 'a', 'z')), roman));
-  // A digit before a letter, or before a space and "m" or "k": a time or a
-  // unit may start there.
+  // A digit before a letter, a C2 (a degree sign), or a space and "m" or
+  // "k": a time or a unit may start there.
   const __m128i unit = _mm_or_si128(
-      in(next_lower, 'a', 'z'),
+      _mm_or_si128(in(next_lower, 'a', 'z'), is(next, 0xC2)),
       _mm_and_si128(is(next, ' '), _mm_or_si128(is(after_next, 'm'), is(after_next, 'k'))));
   const __m128i refused_all = _mm_or_si128(refused, _mm_and_si128(digits, unit));
   const __m128i back =
@@ -115,22 +119,40 @@ inline SpanBlock span_block(const uint8_t* p) {
       _mm_and_si128(_mm_and_si128(is(lower, 'h'), is(next_lower, 'o')),
                     _mm_and_si128(is(fold(after_next), 'm'), is(fold(third), 'e')));
   const __m128i heads = digraph_heads(lower, next);
+  if constexpr (!kTextMode) {
+    return SpanBlock{mask(allowed),     mask(leads),
+                     mask(blanks),      mask(separators),
+                     mask(refused_all), mask(_mm_or_si128(back, home)),
+                     mask(heads),       0};
+  }
+  // text_span_byte: " ' ` and the bytes from 0x80 on but C4, C5 and the
+  // second bytes of two-byte letters.
+  const __m128i v_even = _mm_and_si128(v, bytes(0xFE));
+  const __m128i seconds =
+      _mm_or_si128(_mm_or_si128(_mm_or_si128(is(v_even, 0x86), is(v_even, 0x8C)),
+                                _mm_or_si128(is(v_even, 0x90), is(v_even, 0xA0))),
+                   _mm_or_si128(is(v, 0xBD), is(v, 0xBE)));
+  const __m128i high = _mm_andnot_si128(_mm_or_si128(seconds, is(v_even, 0xC4)),
+                                        _mm_cmpgt_epi8(_mm_setzero_si128(), v));
+  const __m128i text_only =
+      _mm_or_si128(_mm_or_si128(is(v, '"'), is(v, '\'')), _mm_or_si128(is(v, '`'), high));
   return SpanBlock{mask(allowed),    mask(leads),       mask(blanks),
                    mask(separators), mask(refused_all), mask(_mm_or_si128(back, home)),
-                   mask(heads)};
+                   mask(heads),      mask(text_only)};
 }
 
 // The bit masks of 16 * kBlocks bytes, bit i for the byte at i.
 struct SpanMasks {
-  uint64_t allowed = 0, leads = 0, blanks = 0, separators = 0, refused = 0, foreign = 0, heads = 0;
+  uint64_t allowed = 0, leads = 0, blanks = 0, separators = 0, refused = 0, foreign = 0, heads = 0,
+           text_only = 0;
 };
 
-template <size_t kBlocks>
+template <size_t kBlocks, bool kTextMode>
 inline SpanMasks span_masks(const uint8_t* p) {
   static_assert(kBlocks <= 4);
   SpanMasks all;
   for (size_t block = 0; block < kBlocks; ++block) {
-    const SpanBlock masks = span_block(p + 16 * block);
+    const SpanBlock masks = span_block<kTextMode>(p + 16 * block);
     const int at = static_cast<int>(16 * block);
     all.allowed |= uint64_t{masks.allowed} << at;
     all.leads |= uint64_t{masks.leads} << at;
@@ -139,14 +161,17 @@ inline SpanMasks span_masks(const uint8_t* p) {
     all.refused |= uint64_t{masks.refused} << at;
     all.foreign |= uint64_t{masks.foreign} << at;
     all.heads |= uint64_t{masks.heads} << at;
+    all.text_only |= uint64_t{masks.text_only} << at;
   }
   return all;
 }
 
 // The bytes that stop a span: not allowed (a lead byte is allowed with its
-// second byte), refused, or a separator before "back" or "home".
-inline uint64_t span_stops(const SpanMasks& m) {
-  return ~(m.allowed | m.leads << 1) | m.refused | (m.separators & (m.foreign >> 1));
+// second byte; in text mode, the text-only bytes too), refused, or a
+// separator before "back" or "home".
+inline uint64_t span_stops(const SpanMasks& m, bool text_mode) {
+  const uint64_t allowed = m.allowed | m.leads << 1 | (text_mode ? m.text_only : 0);
+  return ~allowed | m.refused | (m.separators & (m.foreign >> 1));
 }
 
 // The span in 64 bytes whose stops, blanks and heads are given (bit 0 is
@@ -169,6 +194,7 @@ inline ProseSpan span_in(uint64_t stops, uint64_t blanks, uint64_t heads, int to
 // With 32-byte AVX2 registers, for processors that have them: span_masks<4>
 // (span_masks_avx2.cc), and write_mixed for a prose span with 96 bytes
 // readable from its start (span_writer_avx2.cc).
+template <bool kTextMode>
 SpanMasks span_masks_avx2(const uint8_t* p);
 uint8_t* write_span_avx2(const uint8_t* p, size_t length, uint8_t* d);
 bool has_avx2();
@@ -176,16 +202,18 @@ using ChunkMasks = SpanMasks (*)(const uint8_t* p);
 
 }  // namespace detail
 
-// Whether the processor has AVX2, and the classifier of 64 bytes that span
-// windows use, chosen at start.
+// Whether the processor has AVX2, and the classifiers of 64 bytes that span
+// windows use in a page and in text mode, chosen at start.
 inline const bool kWideRegisters = detail::has_avx2();
-inline const detail::ChunkMasks kChunkMasks =
-    kWideRegisters ? detail::span_masks_avx2 : detail::span_masks<4>;
+inline const detail::ChunkMasks kChunkMasks[2] = {
+    kWideRegisters ? detail::span_masks_avx2<false> : detail::span_masks<4, false>,
+    kWideRegisters ? detail::span_masks_avx2<true> : detail::span_masks<4, true>};
 
-// The span at `p` (kSpanReach bytes readable).
-inline ProseSpan prose_span(const uint8_t* p) {
-  const detail::SpanMasks m = detail::span_masks<kSpanBlocks>(p);
-  return detail::span_in(detail::span_stops(m), m.blanks, m.heads, 16 * kSpanBlocks - 1);
+// The span at `p` (kSpanReach bytes readable), in text mode or not.
+inline ProseSpan prose_span(const uint8_t* p, bool text_mode) {
+  const detail::SpanMasks m = text_mode ? detail::span_masks<kSpanBlocks, true>(p)
+                                        : detail::span_masks<kSpanBlocks, false>(p);
+  return detail::span_in(detail::span_stops(m, text_mode), m.blanks, m.heads, 16 * kSpanBlocks - 1);
 }
 
 // Prose spans of up to 63 bytes, from masks kept for two chunks of 64 bytes
@@ -198,6 +226,10 @@ inline ProseSpan prose_span(const uint8_t* p) {
 class SpanWindow {
  public:
   static constexpr size_t kLongestSpan = 63;
+
+  // A window for the spans of running text in a page or, with `text_mode`,
+  // in text mode, where more bytes stand for themselves (text_span_byte).
+  explicit SpanWindow(bool text_mode) : text_mode_(text_mode) {}
 
   // The span at `q`, with `end` the end of the bytes at hand; near the end
   // the 32-byte test, and none within kSpanReach bytes of it.
@@ -216,7 +248,8 @@ class SpanWindow {
         high_known_ = false;
       } else {
         base_ = nullptr;
-        return end - q >= static_cast<ptrdiff_t>(kSpanReach) ? near_end(q) : ProseSpan{};
+        return end - q >= static_cast<ptrdiff_t>(kSpanReach) ? near_end(q, text_mode_)
+                                                             : ProseSpan{};
       }
     }
     const int shift = static_cast<int>(at);
@@ -237,7 +270,9 @@ class SpanWindow {
   }
 
  private:
-  [[gnu::noinline]] static ProseSpan near_end(const uint8_t* q) { return prose_span(q); }
+  [[gnu::noinline]] static ProseSpan near_end(const uint8_t* q, bool text_mode) {
+    return prose_span(q, text_mode);
+  }
 
   static constexpr size_t kChunk = 64;
   static constexpr size_t kChunkReach = kChunk + 4;  // bytes that classifying a chunk reads
@@ -250,11 +285,14 @@ class SpanWindow {
 
   // Out of line (through kChunkMasks): it runs once per 64 bytes, and the
   // text run's loop stays small.
-  static Chunk classify(const uint8_t* p) {
-    const detail::SpanMasks m = kChunkMasks(p);
-    return Chunk{
-        detail::span_stops(m), m.blanks, m.heads, (m.leads >> 63) != 0, (m.separators >> 63) != 0,
-        (m.foreign & 1) != 0};
+  Chunk classify(const uint8_t* p) const {
+    const detail::SpanMasks m = kChunkMasks[text_mode_](p);
+    return Chunk{detail::span_stops(m, text_mode_),
+                 m.blanks,
+                 m.heads,
+                 (m.leads >> 63) != 0,
+                 (m.separators >> 63) != 0,
+                 (m.foreign & 1) != 0};
   }
 
   // Classifies the chunk after the first where the bytes at hand reach
@@ -270,6 +308,7 @@ class SpanWindow {
     return true;
   }
 
+  bool text_mode_;
   const uint8_t* base_ = nullptr;  // the first chunk's first byte
   Chunk low_, high_;
   bool high_known_ = false;

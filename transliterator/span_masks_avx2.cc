@@ -37,9 +37,10 @@ KIRILEX_WIDE __m256i fold(__m256i x) { return _mm256_or_si256(x, bytes<0x20>());
 // The classes of the 32 bytes at `p`, as span_block and the word_shape.h
 // classes define them, bit i for the byte at i.
 struct Block32 {
-  uint64_t allowed, leads, blanks, separators, refused, foreign, heads;
+  uint64_t allowed, leads, blanks, separators, refused, foreign, heads, text_only;
 };
 
+template <bool kTextMode>
 [[gnu::target("avx2")]] Block32 block32(const uint8_t* p) {
   const __m256i v = load(p), next = load(p + 1), after_next = load(p + 2), third = load(p + 3);
   const __m256i lower = fold(v), next_lower = fold(next);
@@ -69,7 +70,8 @@ struct Block32 {
       either(either(both(is<'n'>(v), is<'g'>(next)), both(is<','>(v), is<','>(next))),
              either(both(is<'.'>(v), next_alpha), roman));
   const __m256i unit =
-      either(next_alpha, both(is<' '>(next), either(is<'m'>(after_next), is<'k'>(after_next))));
+      either(either(next_alpha, is<0xC2>(next)),
+             both(is<' '>(next), either(is<'m'>(after_next), is<'k'>(after_next))));
   const __m256i refused_all = either(refused, both(digits, unit));
   const __m256i back = both(both(is<'b'>(lower), is<'a'>(next_lower)),
                             both(is<'c'>(fold(after_next)), is<'k'>(fold(third))));
@@ -78,20 +80,37 @@ struct Block32 {
   // digraph_heads: d, l or n in either case before j, J or a lead byte.
   const __m256i heads = both(either(either(is<'d'>(lower), is<'l'>(lower)), is<'n'>(lower)),
                              either(is<'j'>(next_lower), is<0xC4>(next_even)));
+  if constexpr (!kTextMode) {
+    return Block32{mask(allowed),     mask(leads),
+                   mask(blanks),      mask(separators),
+                   mask(refused_all), mask(either(back, home)),
+                   mask(heads),       0};
+  }
+  const __m256i v_even = both(v, bytes<0xFE>());
+  const __m256i seconds = either(either(either(is<0x86>(v_even), is<0x8C>(v_even)),
+                                        either(is<0x90>(v_even), is<0xA0>(v_even))),
+                                 either(is<0xBD>(v), is<0xBE>(v)));
+  const __m256i high = _mm256_andnot_si256(either(seconds, is<0xC4>(v_even)),
+                                           _mm256_cmpgt_epi8(_mm256_setzero_si256(), v));
+  const __m256i text_only = either(either(is<'"'>(v), is<'\''>(v)), either(is<'`'>(v), high));
   return Block32{mask(allowed),    mask(leads),       mask(blanks),
                  mask(separators), mask(refused_all), mask(either(back, home)),
-                 mask(heads)};
+                 mask(heads),      mask(text_only)};
 }
 
 }  // namespace
 
+template <bool kTextMode>
 [[gnu::target("avx2")]] SpanMasks span_masks_avx2(const uint8_t* p) {
-  const Block32 low = block32(p), high = block32(p + 32);
+  const Block32 low = block32<kTextMode>(p), high = block32<kTextMode>(p + 32);
   return SpanMasks{low.allowed | high.allowed << 32, low.leads | high.leads << 32,
                    low.blanks | high.blanks << 32,   low.separators | high.separators << 32,
                    low.refused | high.refused << 32, low.foreign | high.foreign << 32,
-                   low.heads | high.heads << 32};
+                   low.heads | high.heads << 32,     low.text_only | high.text_only << 32};
 }
+
+template SpanMasks span_masks_avx2<false>(const uint8_t* p);
+template SpanMasks span_masks_avx2<true>(const uint8_t* p);
 
 bool has_avx2() {
   __builtin_cpu_init();

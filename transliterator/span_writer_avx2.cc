@@ -83,7 +83,9 @@ constexpr Tables build_tables(const LetterTable& table) {
     const uint32_t form = table.word_form[b];
     const uint8_t p = form >> 24 == 2 ? packed(form) : 0;
     if (form >> 24 == 2 && p == 0) t.agrees = false;
-    if (form >> 24 != 2 && form >> 24 != 0) t.agrees = false;  // no mark from 0x40 on
+    // Any other byte stands for itself, or writes nothing (a lead byte).
+    if (form >> 24 != 2 && form != 0 && form != (static_cast<uint32_t>(b) | 1u << 24))
+      t.agrees = false;
     t.form[(b >> 4) - 4][b & 15] = t.form[(b >> 4) - 4][16 + (b & 15)] = p;
   }
   for (int b = 0; b < 0x40; ++b)  // blanks, digits and marks stand for themselves
@@ -156,8 +158,11 @@ KIRILEX_WIDE void pack(__m128i slots, uint32_t keep, uint8_t*& d) {
     const __m256i seconds =
         _mm256_blendv_epi8(_mm256_blendv_epi8(group<4>(low7), group<5>(low7), bit4),
                            _mm256_blendv_epi8(group<6>(low7), group<7>(low7), bit4), bit5);
-    __m256i form =
-        _mm256_blendv_epi8(_mm256_blendv_epi8(_mm256_setzero_si256(), letters, bit6), seconds, v);
+    // Bit 6 set: a letter below 0x80, no form from 0xC0 on (lead bytes, and
+    // in text mode the bytes of other characters).
+    const __m256i none = _mm256_setzero_si256();
+    __m256i form = _mm256_blendv_epi8(_mm256_blendv_epi8(none, letters, bit6),
+                                      _mm256_blendv_epi8(seconds, none, bit6), v);
     // The digraphs, and their heads' forms.
     const __m256i folded = _mm256_or_si256(v, bytes<0x20>());
     const __m256i capital = _mm256_cmpgt_epi8(bytes<0x60>(), v);

@@ -383,7 +383,7 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
 #if defined(__SSE2__)
   // Prose spans where the rules are those of running text.
   const bool spans = condition == HTML_TEXT || condition == PLAIN_TEXT;
-  SpanWindow window;
+  SpanWindow window(condition == PLAIN_TEXT);
 #endif
   // Generic tags where the rules are those of a page's text.
   const bool tags = condition == HTML_TEXT;
