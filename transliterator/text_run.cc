@@ -197,13 +197,40 @@ constexpr auto kTagStarts = [] {
   return starts;
 }();
 
+// The first ">" from a position on, kept across the tags of one run: in a
+// run of "<" without ">", each search would read kLongestTag bytes again.
+// Known: no ">" in [from_, clear_), and the first one at or after clear_ is
+// at found_ (when found_ is set, found_ == clear_).
+class CloseSearch {
+ public:
+  // The first ">" in [from, limit), or nullptr; `from` never moves back.
+  const uint8_t* first(const uint8_t* from, const uint8_t* limit) {
+    if (from_ == nullptr || from > clear_) {
+      from_ = clear_ = from;
+      found_ = nullptr;
+    }
+    if (found_ != nullptr) return found_ < limit ? found_ : nullptr;
+    if (clear_ >= limit) return nullptr;
+    const auto* hit =
+        static_cast<const uint8_t*>(std::memchr(clear_, '>', static_cast<size_t>(limit - clear_)));
+    clear_ = hit != nullptr ? hit : limit;
+    found_ = hit;
+    return hit;
+  }
+
+ private:
+  const uint8_t* from_ = nullptr;
+  const uint8_t* clear_ = nullptr;
+  const uint8_t* found_ = nullptr;
+};
+
 // The length of the tag at `p` (a "<") when the generic tag rule alone
 // takes it in running text, whole and only it, up to its first ">"; 0 when
 // that is not certain from the bytes before `end`. It needs a letter or "/"
 // after the "<" (not "!": comments and declarations), a name that starts
 // none of kActiveTagNames, a ">" within kLongestTag bytes, and a byte after
 // it that nothing longer goes on with.
-inline size_t plain_tag(const uint8_t* p, const uint8_t* end) {
+inline size_t plain_tag(const uint8_t* p, const uint8_t* end, CloseSearch& closes) {
   const size_t reach = std::min(static_cast<size_t>(end - p), kLongestTag);
   constexpr size_t kNameBytes = 6;  // the longest active name
   if (reach < kNameBytes + 2) return 0;
@@ -216,26 +243,7 @@ inline size_t plain_tag(const uint8_t* p, const uint8_t* end) {
       if (i == name.size()) return 0;
     }
   }
-  const uint8_t* close = nullptr;
-#if defined(__SSE2__)
-  if (reach == kLongestTag && end - p >= static_cast<ptrdiff_t>(kLongestTag + 16)) {
-    // Sixteen bytes at a time, in line: most tags are short.
-    const __m128i wanted = _mm_set1_epi8('>');
-    for (size_t at = 1; at < kLongestTag; at += 16) {
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-      const unsigned found =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
-      if (found != 0) {
-        close = p + at + __builtin_ctz(found);
-        break;
-      }
-    }
-    if (close >= p + kLongestTag) close = nullptr;
-  } else
-#endif
-  {
-    close = static_cast<const uint8_t*>(std::memchr(p + 1, '>', reach - 1));
-  }
+  const uint8_t* close = closes.first(p + 1, p + reach);
   if (close == nullptr || close + 1 >= end || kGoesOnAfterTag[close[1]]) return 0;
   return static_cast<size_t>(close + 1 - p);
 }
@@ -359,6 +367,81 @@ inline const uint8_t* repeated_tokens(const lex::DfaTables& dfa, uint32_t entry,
 }
 #endif
 
+#if defined(__SSE2__)
+// The output of the one-byte token at `at` where the memo decides it as
+// memo_tokens does (at most four bytes, in `out`); 0 when it does not.
+inline size_t memo_token(const lex::DfaTables& dfa, uint32_t entry, const lex::HeldText& text,
+                         size_t at, size_t last, uint8_t (&out)[4]) {
+  const uint32_t first = dfa.next[entry + dfa.byte_class[text.p[at]]];
+  const uint32_t second = dfa.next[first + dfa.byte_class[text.p[at + 1]]];
+  const uint32_t mark = text.marks[at + 2];
+  if (second != 0 && mark != second && (mark == 0 || !no_accept_after(text, at, last, second)))
+    return 0;
+  const int rule = dfa.info[first >> dfa.shift] & lex::kAcceptRule;
+  const lex::QuickAction& action = kQuickActions[rule];
+  if (action.kind == lex::QuickAction::kEmit) {
+    std::memcpy(out, action.utf8, 4);
+    return action.length;
+  }
+  if (action.kind == lex::QuickAction::kEcho && dfa.trail_head[rule] == 0) {
+    out[0] = text.p[at];
+    return 1;
+  }
+  return 0;
+}
+
+// True when the bytes at `p` and, from p + 2 on, the marks at `marks`
+// repeat every two positions over kPairBlock bytes and what deciding a
+// token in them reads beyond (kMemoLookahead bytes).
+inline constexpr size_t kPairBlock = 32;
+inline constexpr size_t kPairReach = kPairBlock + kMemoLookahead + 2;
+
+inline bool repeats_every_two(const uint8_t* p, const uint32_t* marks) {
+  bool same = true;
+  for (size_t i = 0; i < kPairReach; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i on = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 2));
+    same &= _mm_movemask_epi8(_mm_cmpeq_epi8(here, on)) == 0xFFFF;
+  }
+  for (size_t i = 2; i < kPairReach; i += 4) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + i));
+    const __m128i on = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + i + 2));
+    same &= _mm_movemask_epi8(_mm_cmpeq_epi32(here, on)) == 0xFFFF;
+  }
+  return same;
+}
+
+// Takes the tokens of a run of one repeated pair of bytes ("<a<a<a") from
+// `q` on (up to `stop`) kPairBlock at a time, where memo_tokens would take
+// each: with the bytes and marks repeating every two positions, the memo
+// decides every token of the block as it decides the first two. Returns
+// where it stopped.
+inline const uint8_t* paired_tokens(const lex::DfaTables& dfa, uint32_t entry,
+                                    const lex::HeldText& text, const uint8_t* q,
+                                    const uint8_t* stop, uint8_t*& d) {
+  size_t at = static_cast<size_t>(q - text.p);
+  const size_t last = std::min(text.known, static_cast<size_t>(stop - text.p));
+  // Every token's look stays clear of `last`, and the marks read are known.
+  if (at + kPairReach + 16 >= last) return q;
+  uint8_t even[4], odd[4];
+  const size_t even_length = memo_token(dfa, entry, text, at, last, even);
+  const size_t odd_length = memo_token(dfa, entry, text, at + 1, last, odd);
+  if (even_length == 0 || odd_length == 0) return q;
+  uint8_t pair[8] = {};
+  std::memcpy(pair, even, even_length);
+  std::memcpy(pair + even_length, odd, odd_length);
+  const size_t pair_length = even_length + odd_length;
+  while (at + kPairReach + 16 < last && repeats_every_two(text.p + at, text.marks + at)) {
+    for (size_t i = 0; i < kPairBlock / 2; ++i) {
+      std::memcpy(d, pair, 8);
+      d += pair_length;
+    }
+    at += kPairBlock;
+  }
+  return text.p + at;
+}
+#endif
+
 }  // namespace
 
 size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
@@ -387,6 +470,7 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
 #endif
   // Generic tags where the rules are those of a page's text.
   const bool tags = condition == HTML_TEXT;
+  CloseSearch closes;
   while (q < last_start) {
 #if defined(__SSE2__)
     if (spans && letters.starts_span[*q]) {
@@ -426,7 +510,7 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
       continue;
     }
     if (tags && *q == '<') {
-      if (const size_t length = plain_tag(q, end); length != 0) {
+      if (const size_t length = plain_tag(q, end, closes); length != 0) {
         std::memcpy(d, q, length);
         d += length;
         q += length;
@@ -471,6 +555,7 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
     if (match.length == 1 && at + 2 < text.known && text.marks[at + 2] != 0) {
 #if defined(__SSE2__)
       if (q[0] == q[1]) q = repeated_tokens(dfa, entry, text, q, last_start, d);
+      if (q[0] == q[2]) q = paired_tokens(dfa, entry, text, q, last_start, d);
 #endif
       q = memo_tokens(dfa, entry, text, q, last_start, d);
     }
