@@ -210,10 +210,25 @@ class CloseSearch {
       found_ = nullptr;
     }
     if (found_ != nullptr) return found_ < limit ? found_ : nullptr;
-    if (clear_ >= limit) return nullptr;
-    const auto* hit =
-        static_cast<const uint8_t*>(std::memchr(clear_, '>', static_cast<size_t>(limit - clear_)));
-    clear_ = hit != nullptr ? hit : limit;
+    const uint8_t* hit = nullptr;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time in line while they lie below `limit`: most
+    // tags are short.
+    const __m128i wanted = _mm_set1_epi8('>');
+    for (; clear_ + 16 <= limit; clear_ += 16) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(clear_));
+      const unsigned found =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, wanted)));
+      if (found != 0) {
+        hit = clear_ + __builtin_ctz(found);
+        break;
+      }
+    }
+#endif
+    if (hit == nullptr && clear_ < limit)
+      hit = static_cast<const uint8_t*>(
+          std::memchr(clear_, '>', static_cast<size_t>(limit - clear_)));
+    clear_ = hit != nullptr ? hit : std::max(clear_, limit);
     found_ = hit;
     return hit;
   }
