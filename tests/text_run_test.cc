@@ -371,7 +371,7 @@ TEST(TextRun, WideSpanClassesAgree) {
   if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
   const std::string alphabet =
       "aAbBcCdDeEgGhHjJkKlLmMnNoOqQvVwWxXyYzZ@`[{09/:,.-!?;()\x20\t\n\r\"&<"
-      "\x80\x86\x87\x8C\x8D\x90\x91\xA0\xA1\xBD\xBE\xBF\xC4\xC5\xC6\xFE\xFF";
+      "\x80\x86\x87\x8C\x8D\x90\x91\xA0\xA1\xBD\xBE\xBF\xC2\xC4\xC5\xC6\xD0\xE2\xFE\xFF'`";
   const std::vector<std::string> words = {"back", "HoMe", "ng", ",,",
                                           "5 m",  "3 k",  "lj", "d\xC5\xBE"};
   std::mt19937 rng(5);
