@@ -319,6 +319,28 @@ inline void write_repeated(bool emit, const uint8_t* utf8, uint8_t byte, uint8_t
 }
 #endif
 
+// The output of the one-byte token at `at` where the memo decides it as
+// memo_tokens does (at most four bytes, in `out`); 0 when it does not.
+inline size_t memo_token(const lex::DfaTables& dfa, uint32_t entry, const lex::HeldText& text,
+                         size_t at, size_t last, uint8_t (&out)[4]) {
+  const uint32_t first = dfa.next[entry + dfa.byte_class[text.p[at]]];
+  const uint32_t second = dfa.next[first + dfa.byte_class[text.p[at + 1]]];
+  const uint32_t mark = text.marks[at + 2];
+  if (second != 0 && mark != second && (mark == 0 || !no_accept_after(text, at, last, second)))
+    return 0;
+  const int rule = dfa.info[first >> dfa.shift] & lex::kAcceptRule;
+  const lex::QuickAction& action = kQuickActions[rule];
+  if (action.kind == lex::QuickAction::kEmit) {
+    std::memcpy(out, action.utf8, 4);
+    return action.length;
+  }
+  if (action.kind == lex::QuickAction::kEcho && dfa.trail_head[rule] == 0) {
+    out[0] = text.p[at];
+    return 1;
+  }
+  return 0;
+}
+
 // Takes the one-byte tokens from `q` on (up to `stop`) that the memo
 // decides: the automaton dies after the next byte, or reaches a state that
 // the failed marks show to lead nowhere, or (where the memo holds a mark
@@ -333,22 +355,11 @@ inline const uint8_t* memo_tokens(const lex::DfaTables& dfa, uint32_t entry,
   size_t at = static_cast<size_t>(q - text.p);
   const size_t last = std::min(text.known, static_cast<size_t>(stop - text.p));
   while (at + 2 < last) {
-    const uint32_t first = dfa.next[entry + dfa.byte_class[text.p[at]]];
-    const uint32_t second = dfa.next[first + dfa.byte_class[text.p[at + 1]]];
-    const uint32_t mark = text.marks[at + 2];
-    if (second != 0 && mark != second && (mark == 0 || !no_accept_after(text, at, last, second))) {
-      break;
-    }
-    const int rule = dfa.info[first >> dfa.shift] & lex::kAcceptRule;
-    const lex::QuickAction& action = kQuickActions[rule];
-    if (action.kind == lex::QuickAction::kEmit) {
-      std::memcpy(d, action.utf8, 4);
-      d += action.length;
-    } else if (action.kind == lex::QuickAction::kEcho && dfa.trail_head[rule] == 0) {
-      *d++ = text.p[at];
-    } else {
-      break;
-    }
+    uint8_t out[4];
+    const size_t length = memo_token(dfa, entry, text, at, last, out);
+    if (length == 0) break;
+    std::memcpy(d, out, 4);
+    d += length;
     ++at;
   }
   return text.p + at;
@@ -383,28 +394,6 @@ inline const uint8_t* repeated_tokens(const lex::DfaTables& dfa, uint32_t entry,
 #endif
 
 #if defined(__SSE2__)
-// The output of the one-byte token at `at` where the memo decides it as
-// memo_tokens does (at most four bytes, in `out`); 0 when it does not.
-inline size_t memo_token(const lex::DfaTables& dfa, uint32_t entry, const lex::HeldText& text,
-                         size_t at, size_t last, uint8_t (&out)[4]) {
-  const uint32_t first = dfa.next[entry + dfa.byte_class[text.p[at]]];
-  const uint32_t second = dfa.next[first + dfa.byte_class[text.p[at + 1]]];
-  const uint32_t mark = text.marks[at + 2];
-  if (second != 0 && mark != second && (mark == 0 || !no_accept_after(text, at, last, second)))
-    return 0;
-  const int rule = dfa.info[first >> dfa.shift] & lex::kAcceptRule;
-  const lex::QuickAction& action = kQuickActions[rule];
-  if (action.kind == lex::QuickAction::kEmit) {
-    std::memcpy(out, action.utf8, 4);
-    return action.length;
-  }
-  if (action.kind == lex::QuickAction::kEcho && dfa.trail_head[rule] == 0) {
-    out[0] = text.p[at];
-    return 1;
-  }
-  return 0;
-}
-
 // True when the bytes at `p` and, from p + 2 on, the marks at `marks`
 // repeat every two positions over kPairBlock bytes and what deciding a
 // token in them reads beyond (kMemoLookahead bytes).
