@@ -6,7 +6,11 @@
 //
 // A span starts at a token and holds only
 //  - ASCII letters but q, w, x and y, and the two-byte Serbian letters;
-//  - digits, blanks (space, tab, line feed) and the marks , . ! ? ; ( ) -.
+//  - digits, blanks (space, tab, line feed) and the marks , . ! ? ; ( ) -;
+//  - in text mode also " ' ` and the bytes of any other character
+//    (text_span_byte, letter_table.h): the quotation-mark rules belong to
+//    pages, and the one rule of text mode with a byte from 0x80 on is the
+//    degree sign after a digit, which is refused.
 // It ends at the last blank before the first byte that stops it (not
 // allowed, or refused as below), and takes that blank too unless the stop
 // comes right after it.
@@ -15,10 +19,10 @@
 //  - addresses, e-mail, words with q, w, x or y and schemes need "@", ":",
 //    q, w, x or y, or a "." followed by a letter: the first four never
 //    stand in a span, and the last is refused. Times and units need a digit
-//    followed by a letter, or by a space and "m" or "k" (5 mb, 3 km/h): both
-//    are refused. Each such rule starts inside a run of letters, digits (and
-//    . - + _, and the space of a unit) that a blank or mark ends, and the
-//    blank that ends the span lies before the run of the refused byte;
+//    followed by a letter, by C2 (a degree sign) or by a space and "m" or
+//    "k" (5 mb, 3 km/h): all are refused. Each such rule starts inside a run of letters, digits
+//    (and . - + _, and the space of a unit) that a blank or mark ends, and the blank that ends the
+//    span lies before the run of the refused byte;
 //  - tags, references, quotation marks and guillemets begin with a byte
 //    that never stands in a span; ",," is a quotation mark and is refused;
 //  - the rules that start with a blank or mark need after it a Roman

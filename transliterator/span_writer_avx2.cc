@@ -8,9 +8,11 @@
 //     the digraph's form. Every form is two bytes, D0 or D1 and a byte from
 //     80 to BF, so the packed byte holds 0x80 (a form), the last bit of the
 //     first byte and the last six bits of the second.
-//  2. Each byte gives two output slots, the form's two bytes, or for a
-//     blank, digit or mark the byte itself and an empty slot. Lead bytes and
-//     the second letters of digraphs keep no slot.
+//  2. Each byte gives two output slots, the form's two bytes, or for any
+//     other byte (a blank, digit or mark; in text mode also the bytes of
+//     other characters) the byte itself and an empty slot. Lead bytes and
+//     the second letters of digraphs keep no slot. A digraph's second letter
+//     always lies inside the span, which ends at a blank or before one.
 //  3. The slots of eight bytes are packed left with one shuffle from a table
 //     of 256 orders, and stored eight bytes at a time.
 //
