@@ -349,6 +349,27 @@ TEST(TextRun, ProseAroundLongerRules) {
   }
 }
 
+// Tags and comments that the text run copies whole, before the words that
+// would make them the separator of a longer rule (BACK, HOME, a Roman
+// numeral) and before words that would not.
+TEST(TextRun, TagsAndCommentsBeforeLongerRules) {
+  const lex::testing::CompiledRules rules(kirilex::kRuleSet);
+  const std::vector<std::string> marks = {
+      "<b>",    "<a href=\"x\">", "</p>",           "<!-- x -->",   "<!-->",
+      "<!--->", "<!---->",        "<!-- a > b -->", "<!-- <b> -->", "<br/>"};
+  const std::vector<std::string> words = {
+      "back ", "Back.", "BACK<", "home ", "HOME!", "bac ",  "hom ",   "IV ",   "II.", "VI ", "VV ",
+      "MM ",   "MC ",   "MD ",   "MX ",   "IX ",   "Ivan ", "Marko ", "-->x ", "b",   "M"};
+  for (const std::string& mark : marks) {
+    for (const std::string& word : words) {
+      const std::string input = "Pre " + mark + word + "posle " + mark + word + "kraj";
+      for (const bool text_mode : {false, true})
+        ASSERT_EQ(transliterate(input, text_mode), automaton_only(rules, input, text_mode, 8192))
+            << (text_mode ? "text mode" : "html") << ", input: " << input;
+    }
+  }
+}
+
 #if defined(__SSE2__)
 // The bytes that spans hold in text mode only are the letter table's.
 TEST(TextRun, TextOnlySpanBytes) {

@@ -176,13 +176,24 @@ inline const uint8_t* write_word(const LetterTable& table, const uint8_t* p, con
 constexpr std::string_view kActiveTagNames[] = {"lang", "style",  "code",  "input",
                                                 "img",  "applet", "script"};
 
-// Bytes after a tag with which a longer match may go on from its "<": the
-// tag is then the separator before BACK, HOME or a Roman numeral.
-constexpr auto kGoesOnAfterTag = [] {
-  std::array<bool, 256> set{};
-  for (char c : std::string_view("bBhHIVM")) set[static_cast<uint8_t>(c)] = true;
-  return set;
-}();
+// True when a longer match may go on from a "<" past the ">" at `close`:
+// the tag is the separator before BACK or HOME (in any case) or before a
+// Roman numeral (its first two letters: II, IV, VI, MC, MD, MM). Bytes not
+// at hand (four after `close` are read) count as going on.
+inline bool goes_on_after_tag(const uint8_t* close, const uint8_t* end) {
+  if (end - close < 5) return true;
+  const uint8_t first = close[1], second = close[2];
+  auto is_word = [close](const char* word) {
+    for (int i = 0; i < 4; ++i)
+      if ((close[1 + i] | 0x20) != word[i]) return false;
+    return true;
+  };
+  if ((first | 0x20) == 'b') return is_word("back");
+  if ((first | 0x20) == 'h') return is_word("home");
+  if (first == 'I' || first == 'V') return second == 'I' || second == 'V';
+  if (first == 'M') return second == 'C' || second == 'D' || second == 'M';
+  return false;
+}
 
 // What the byte after a "<" says of a tag: kNoTag (not a letter or "/"),
 // kPlainTag, or kMaybeActive (the first letter of an active name).
@@ -259,8 +270,25 @@ inline size_t plain_tag(const uint8_t* p, const uint8_t* end, CloseSearch& close
     }
   }
   const uint8_t* close = closes.first(p + 1, p + reach);
-  if (close == nullptr || close + 1 >= end || kGoesOnAfterTag[close[1]]) return 0;
+  if (close == nullptr || goes_on_after_tag(close, end)) return 0;
   return static_cast<size_t>(close + 1 - p);
+}
+
+// The length of the comment at `p` ("<!--" and on) when the text run may
+// copy it whole, up to the first "-->" after its "<!--" (the comment rules
+// push and pop its start condition, and inside it every other byte is
+// copied); 0 when that is not certain from the bytes before `end`. Its
+// first ">" must not make it the separator of a longer rule (as in a tag),
+// and it must end within kLongestTag bytes.
+inline size_t plain_comment(const uint8_t* p, const uint8_t* end, CloseSearch& closes) {
+  const size_t reach = std::min(static_cast<size_t>(end - p), kLongestTag);
+  if (reach < 7 || p[1] != '!' || p[2] != '-' || p[3] != '-') return 0;
+  const uint8_t* close = closes.first(p + 1, p + reach);
+  if (close == nullptr || goes_on_after_tag(close, end)) return 0;
+  static constexpr char kCommentEnd[] = "-->";
+  const auto* stop = static_cast<const uint8_t*>(memmem(p + 4, reach - 4, kCommentEnd, 3));
+  if (stop == nullptr) return 0;
+  return static_cast<size_t>(stop + 3 - p);
 }
 
 // True when, from `state` after the first two bytes of a token at `at`,
@@ -514,7 +542,8 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
       continue;
     }
     if (tags && *q == '<') {
-      if (const size_t length = plain_tag(q, end, closes); length != 0) {
+      const size_t length = q[1] == '!' ? plain_comment(q, end, closes) : plain_tag(q, end, closes);
+      if (length != 0) {
         std::memcpy(d, q, length);
         d += length;
         q += length;
