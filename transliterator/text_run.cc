@@ -562,8 +562,12 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
         continue;
       }
     }
-    const lex::ShortMatch match = lex::short_match(dfa, entry, text, q);
-    if (match.rule == 0 || dfa.trail_head[match.rule] != 0) break;
+    lex::ShortMatch match = lex::short_match(dfa, entry, text, q);
+    if (match.rule == 0) break;
+    // A rule with trailing context (a quotation mark before a letter) takes
+    // its head; the bytes after it are scanned again.
+    if (dfa.trail_head[match.rule] != 0)
+      match.length = lex::trailing_cut(dfa, match.rule, q, match.length);
     const lex::QuickAction& action = kQuickActions[match.rule];
     if (action.kind == lex::QuickAction::kEcho) {
       // A match is at most kShortLookahead bytes, and the room reserved

@@ -136,15 +136,7 @@ int ScannerCore::longest_match(size_t& end) {
 }
 
 size_t ScannerCore::trailing_cut(int rule, size_t length) {
-  const uint8_t* text = buffer_.bytes() + pos_;
-  uint32_t state = tables_.trail_head[rule];
-  size_t cut = length;
-  for (size_t i = 0; i < length; ++i) {
-    state = tables_.next[state + tables_.byte_class[text[i]]];
-    if (state == 0) break;
-    if (tables_.info[state >> tables_.shift] & kAcceptRule) cut = i + 1;
-  }
-  return cut;
+  return lex::trailing_cut(tables_, rule, buffer_.bytes() + pos_, length);
 }
 
 }  // namespace lex

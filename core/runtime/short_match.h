@@ -66,4 +66,19 @@ inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const HeldText
   return ShortMatch{};
 }
 
+// The length of the head r of a match of the trailing-context rule r/s
+// that covers the `length` bytes at `text`: the last position where the
+// head's own automaton (from trail_head[rule]) accepts. The bytes after it
+// are given back.
+inline size_t trailing_cut(const DfaTables& t, int rule, const uint8_t* text, size_t length) {
+  uint32_t state = t.trail_head[rule];
+  size_t cut = length;
+  for (size_t i = 0; i < length; ++i) {
+    state = t.next[state + t.byte_class[text[i]]];
+    if (state == 0) break;
+    if (t.info[state >> t.shift] & kAcceptRule) cut = i + 1;
+  }
+  return cut;
+}
+
 }  // namespace lex
