@@ -131,13 +131,11 @@ inline SpanBlock span_block(const uint8_t* p) {
   }
   // text_span_byte: " ' ` and the bytes from 0x80 on but C4, C5 and the
   // second bytes of two-byte letters.
-  const __m128i v_even = _mm_and_si128(v, bytes(0xFE));
-  const __m128i seconds =
-      _mm_or_si128(_mm_or_si128(_mm_or_si128(is(v_even, 0x86), is(v_even, 0x8C)),
-                                _mm_or_si128(is(v_even, 0x90), is(v_even, 0xA0))),
-                   _mm_or_si128(is(v, 0xBD), is(v, 0xBE)));
-  const __m128i high = _mm_andnot_si128(_mm_or_si128(seconds, is(v_even, 0xC4)),
-                                        _mm_cmpgt_epi8(_mm_setzero_si128(), v));
+  const LetterSeconds v_seconds = letter_seconds(v);
+  const __m128i seconds = _mm_or_si128(v_seconds.after_c4, v_seconds.after_c5);
+  const __m128i high =
+      _mm_andnot_si128(_mm_or_si128(seconds, is(_mm_and_si128(v, bytes(0xFE)), 0xC4)),
+                       _mm_cmpgt_epi8(_mm_setzero_si128(), v));
   const __m128i text_only =
       _mm_or_si128(_mm_or_si128(is(v, '"'), is(v, '\'')), _mm_or_si128(is(v, '`'), high));
   return SpanBlock{mask(allowed),    mask(leads),       mask(blanks),
@@ -196,10 +194,11 @@ inline ProseSpan span_in(uint64_t stops, uint64_t blanks, uint64_t heads, int to
 }
 
 // With 32-byte AVX2 registers, for processors that have them: span_masks<4>
-// (span_masks_avx2.cc), and write_mixed for a prose span with 96 bytes
+// (span_masks_avx2.cc), and write_mixed for a prose span with kWideSpanReach bytes
 // readable from its start (span_writer_avx2.cc).
 template <bool kTextMode>
 SpanMasks span_masks_avx2(const uint8_t* p);
+inline constexpr size_t kWideSpanReach = 96;  // bytes write_span_avx2 may read
 uint8_t* write_span_avx2(const uint8_t* p, size_t length, uint8_t* d);
 bool has_avx2();
 using ChunkMasks = SpanMasks (*)(const uint8_t* p);

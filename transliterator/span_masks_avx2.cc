@@ -34,6 +34,16 @@ KIRILEX_WIDE __m256i in(__m256i x) {
 }
 KIRILEX_WIDE __m256i fold(__m256i x) { return _mm256_or_si256(x, bytes<0x20>()); }
 
+// letter_seconds (word_shape.h) at twice the width.
+struct WideSeconds {
+  __m256i after_c4, after_c5;
+};
+KIRILEX_WIDE WideSeconds letter_seconds(__m256i x) {
+  const __m256i even = both(x, bytes<0xFE>());
+  return WideSeconds{either(either(is<0x86>(even), is<0x8C>(even)), is<0x90>(even)),
+                     either(is<0xA0>(even), either(is<0xBD>(x), is<0xBE>(x)))};
+}
+
 // The classes of the 32 bytes at `p`, as span_block and the word_shape.h
 // classes define them, bit i for the byte at i.
 struct Block32 {
@@ -50,11 +60,9 @@ template <bool kTextMode>
       both(_mm256_cmpgt_epi8(lower, bytes<'v'>()), _mm256_cmpgt_epi8(bytes<'z'>(), lower));
   const __m256i letters = _mm256_andnot_si256(either(wxy, is<'q'>(lower)), alpha);
   // two_byte_leads: C4 or C5 with a second byte that makes a letter.
-  const __m256i next_even = both(next, bytes<0xFE>());
-  const __m256i c4_second =
-      either(either(is<0x86>(next_even), is<0x8C>(next_even)), is<0x90>(next_even));
-  const __m256i c5_second = either(is<0xA0>(next_even), either(is<0xBD>(next), is<0xBE>(next)));
-  const __m256i leads = either(both(is<0xC4>(v), c4_second), both(is<0xC5>(v), c5_second));
+  const WideSeconds next_seconds = letter_seconds(next);
+  const __m256i leads =
+      either(both(is<0xC4>(v), next_seconds.after_c4), both(is<0xC5>(v), next_seconds.after_c5));
   const __m256i blanks = either(either(is<' '>(v), is<'\n'>(v)), is<'\t'>(v));
   const __m256i separators =
       either(either(blanks, either(is<','>(v), is<'.'>(v))),
@@ -79,18 +87,16 @@ template <bool kTextMode>
                             both(is<'m'>(fold(after_next)), is<'e'>(fold(third))));
   // digraph_heads: d, l or n in either case before j, J or a lead byte.
   const __m256i heads = both(either(either(is<'d'>(lower), is<'l'>(lower)), is<'n'>(lower)),
-                             either(is<'j'>(next_lower), is<0xC4>(next_even)));
+                             either(is<'j'>(next_lower), is<0xC4>(both(next, bytes<0xFE>()))));
   if constexpr (!kTextMode) {
     return Block32{mask(allowed),     mask(leads),
                    mask(blanks),      mask(separators),
                    mask(refused_all), mask(either(back, home)),
                    mask(heads),       0};
   }
-  const __m256i v_even = both(v, bytes<0xFE>());
-  const __m256i seconds = either(either(either(is<0x86>(v_even), is<0x8C>(v_even)),
-                                        either(is<0x90>(v_even), is<0xA0>(v_even))),
-                                 either(is<0xBD>(v), is<0xBE>(v)));
-  const __m256i high = _mm256_andnot_si256(either(seconds, is<0xC4>(v_even)),
+  const WideSeconds v_seconds = letter_seconds(v);
+  const __m256i seconds = either(v_seconds.after_c4, v_seconds.after_c5);
+  const __m256i high = _mm256_andnot_si256(either(seconds, is<0xC4>(both(v, bytes<0xFE>()))),
                                            _mm256_cmpgt_epi8(_mm256_setzero_si256(), v));
   const __m256i text_only = either(either(is<'"'>(v), is<'\''>(v)), either(is<'`'>(v), high));
   return Block32{mask(allowed),    mask(leads),       mask(blanks),

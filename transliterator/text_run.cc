@@ -210,14 +210,14 @@ constexpr auto kTagStarts = [] {
 
 // The first ">" from a position on, kept across the tags of one run: in a
 // run of "<" without ">", each search would read kLongestTag bytes again.
-// Known: no ">" in [from_, clear_), and the first one at or after clear_ is
-// at found_ (when found_ is set, found_ == clear_).
+// Known: no ">" from the search's start to clear_, and the first one at or
+// after clear_ is at found_ (when found_ is set, found_ == clear_).
 class CloseSearch {
  public:
   // The first ">" in [from, limit), or nullptr; `from` never moves back.
   const uint8_t* first(const uint8_t* from, const uint8_t* limit) {
-    if (from_ == nullptr || from > clear_) {
-      from_ = clear_ = from;
+    if (clear_ == nullptr || from > clear_) {
+      clear_ = from;
       found_ = nullptr;
     }
     if (found_ != nullptr) return found_ < limit ? found_ : nullptr;
@@ -245,7 +245,6 @@ class CloseSearch {
   }
 
  private:
-  const uint8_t* from_ = nullptr;
   const uint8_t* clear_ = nullptr;
   const uint8_t* found_ = nullptr;
 };
@@ -508,7 +507,7 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
     if (spans && letters.starts_span[*q]) {
       const ProseSpan span = window.span(q, end);
       if (span.length != 0) {
-        if (kWideRegisters && end - q >= 96) {
+        if (kWideRegisters && end - q >= static_cast<ptrdiff_t>(detail::kWideSpanReach)) {
           d = detail::write_span_avx2(q, span.length, d);
         } else {
           write_mixed(letters, q, span.length, span.heads, d);

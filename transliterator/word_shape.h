@@ -35,16 +35,25 @@ inline __m128i serbian_ascii_letters(__m128i lower) {
   return _mm_andnot_si128(_mm_or_si128(wxy, _mm_cmpeq_epi8(lower, _mm_set1_epi8('q'))), alpha);
 }
 
+// The second bytes of x that make a two-byte letter after C4, and after C5
+// (c4_letter_second and c5_letter_second below).
+struct LetterSeconds {
+  __m128i after_c4, after_c5;
+};
+inline LetterSeconds letter_seconds(__m128i x) {
+  auto is = [](__m128i y, int c) { return _mm_cmpeq_epi8(y, _mm_set1_epi8(static_cast<char>(c))); };
+  const __m128i even = _mm_and_si128(x, _mm_set1_epi8(static_cast<char>(0xFE)));
+  return LetterSeconds{_mm_or_si128(_mm_or_si128(is(even, 0x86), is(even, 0x8C)), is(even, 0x90)),
+                       _mm_or_si128(is(even, 0xA0), _mm_or_si128(is(x, 0xBD), is(x, 0xBE)))};
+}
+
 // The lead bytes of two-byte Serbian letters: C4 or C5 with a second byte
 // that makes a letter with it.
 inline __m128i two_byte_leads(__m128i v, __m128i next) {
   auto is = [](__m128i x, int c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(c))); };
-  const __m128i next_even = _mm_and_si128(next, _mm_set1_epi8(static_cast<char>(0xFE)));
-  const __m128i c4_second =
-      _mm_or_si128(_mm_or_si128(is(next_even, 0x86), is(next_even, 0x8C)), is(next_even, 0x90));
-  const __m128i c5_second =
-      _mm_or_si128(is(next_even, 0xA0), _mm_or_si128(is(next, 0xBD), is(next, 0xBE)));
-  return _mm_or_si128(_mm_and_si128(is(v, 0xC4), c4_second), _mm_and_si128(is(v, 0xC5), c5_second));
+  const LetterSeconds seconds = letter_seconds(next);
+  return _mm_or_si128(_mm_and_si128(is(v, 0xC4), seconds.after_c4),
+                      _mm_and_si128(is(v, 0xC5), seconds.after_c5));
 }
 
 // d, l or n in either case before j, J or a lead byte: the heads of
