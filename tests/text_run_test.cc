@@ -415,6 +415,7 @@ TEST(TextRun, WideSpanClassesAgree) {
       ASSERT_EQ(narrow.foreign, wide.foreign) << at << " in " << text;
       ASSERT_EQ(narrow.heads, wide.heads) << at << " in " << text;
       ASSERT_EQ(narrow.text_only, wide.text_only) << at << " in " << text;
+      ASSERT_EQ(narrow.opens, wide.opens) << at << " in " << text;
     }
   }
 }

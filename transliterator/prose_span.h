@@ -13,7 +13,10 @@
 //    degree sign after a digit, which is refused.
 // It ends at the last blank before the first byte that stops it (not
 // allowed, or refused as below), and takes that blank too unless the stop
-// comes right after it.
+// comes right after it; or, where that byte is a "<", right before it: no
+// rule that starts inside a word, blank or mark goes on with a "<" (the
+// tags of the separators that follow Roman numerals, BACK and HOME come
+// after words that are refused).
 // Why no rule longer than a letter or digraph can start inside it, by the
 // first byte such a rule needs:
 //  - addresses, e-mail, words with q, w, x or y and schemes need "@", ":",
@@ -72,6 +75,7 @@ struct SpanBlock {
   uint32_t foreign;     // "back" or "home" in any case starts here
   uint32_t heads;       // d, l or n in either case before j, J or a lead byte
   uint32_t text_only;   // bytes a span holds in text mode only (text_span_byte)
+  uint32_t opens;       // "<"
 };
 
 // With kTextMode, the bytes that spans hold in text mode only as well
@@ -127,7 +131,8 @@ inline SpanBlock span_block(const uint8_t* p) {
     return SpanBlock{mask(allowed),     mask(leads),
                      mask(blanks),      mask(separators),
                      mask(refused_all), mask(_mm_or_si128(back, home)),
-                     mask(heads),       0};
+                     mask(heads),       0,
+                     mask(is(v, '<'))};
   }
   // text_span_byte: " ' ` and the bytes from 0x80 on but C4, C5 and the
   // second bytes of two-byte letters.
@@ -140,13 +145,13 @@ inline SpanBlock span_block(const uint8_t* p) {
       _mm_or_si128(_mm_or_si128(is(v, '"'), is(v, '\'')), _mm_or_si128(is(v, '`'), high));
   return SpanBlock{mask(allowed),    mask(leads),       mask(blanks),
                    mask(separators), mask(refused_all), mask(_mm_or_si128(back, home)),
-                   mask(heads),      mask(text_only)};
+                   mask(heads),      mask(text_only),   mask(is(v, '<'))};
 }
 
 // The bit masks of 16 * kBlocks bytes, bit i for the byte at i.
 struct SpanMasks {
   uint64_t allowed = 0, leads = 0, blanks = 0, separators = 0, refused = 0, foreign = 0, heads = 0,
-           text_only = 0;
+           text_only = 0, opens = 0;
 };
 
 template <size_t kBlocks, bool kTextMode>
@@ -164,6 +169,7 @@ inline SpanMasks span_masks(const uint8_t* p) {
     all.foreign |= uint64_t{masks.foreign} << at;
     all.heads |= uint64_t{masks.heads} << at;
     all.text_only |= uint64_t{masks.text_only} << at;
+    all.opens |= uint64_t{masks.opens} << at;
   }
   return all;
 }
@@ -176,14 +182,20 @@ inline uint64_t span_stops(const SpanMasks& m, bool text_mode) {
   return ~allowed | m.refused | (m.separators & (m.foreign >> 1));
 }
 
-// The span in 64 bytes whose stops, blanks and heads are given (bit 0 is
-// the span's first byte). The last byte always stops: a lead byte there
+// The span in 64 bytes whose stops, blanks, heads and "<" are given (bit 0
+// is the span's first byte). The last byte always stops: a lead byte there
 // would need the byte after them.
-inline ProseSpan span_in(uint64_t stops, uint64_t blanks, uint64_t heads, int top) {
+inline ProseSpan span_in(uint64_t stops, uint64_t blanks, uint64_t heads, uint64_t opens, int top) {
   const int first_stop = __builtin_ctzll(stops | uint64_t{1} << top);
+  ProseSpan span;
+  if ((opens >> first_stop & 1) != 0) {
+    // A "<" ends the span right before it.
+    span.length = static_cast<size_t>(first_stop);
+    span.heads = heads & ((uint64_t{1} << first_stop) - 1);
+    return span;
+  }
   // The last blank before the first stop, not at the start.
   const uint64_t ends = blanks & ((uint64_t{1} << first_stop) - 1) & ~uint64_t{1};
-  ProseSpan span;
   if (ends == 0) return span;
   // The last blank is taken too where a letter, digit or mark that stops
   // nothing follows it: no rule that begins with a blank can start there.
@@ -216,7 +228,8 @@ inline const detail::ChunkMasks kChunkMasks[2] = {
 inline ProseSpan prose_span(const uint8_t* p, bool text_mode) {
   const detail::SpanMasks m = text_mode ? detail::span_masks<kSpanBlocks, true>(p)
                                         : detail::span_masks<kSpanBlocks, false>(p);
-  return detail::span_in(detail::span_stops(m, text_mode), m.blanks, m.heads, 16 * kSpanBlocks - 1);
+  return detail::span_in(detail::span_stops(m, text_mode), m.blanks, m.heads, m.opens,
+                         16 * kSpanBlocks - 1);
 }
 
 // Prose spans of up to 63 bytes, from masks kept for two chunks of 64 bytes
@@ -228,7 +241,10 @@ inline ProseSpan prose_span(const uint8_t* p, bool text_mode) {
 // where they are).
 class SpanWindow {
  public:
+  // The longest span whose heads are given (write_mixed), and the longest
+  // for the wide writer.
   static constexpr size_t kLongestSpan = 63;
+  static constexpr size_t kLongestWideSpan = 512;
 
   // A window for the spans of running text in a page or, with `text_mode`,
   // in text mode, where more bytes stand for themselves (text_span_byte).
@@ -262,17 +278,70 @@ class SpanWindow {
       const int edge = 63 - shift;
       const uint64_t stops = low_.stops >> shift;
       if (edge == 0 || (stops & ((uint64_t{1} << edge) - 1)) != 0 || !classify_high(end)) {
-        return detail::span_in(stops, low_.blanks >> shift, low_.heads >> shift, edge);
+        return detail::span_in(stops, low_.blanks >> shift, low_.heads >> shift,
+                               low_.opens >> shift, edge);
       }
     }
-    auto view = [shift](uint64_t low, uint64_t high) {
-      return shift == 0 ? low : low >> shift | high << (64 - shift);
-    };
-    return detail::span_in(view(low_.stops, high_.stops), view(low_.blanks, high_.blanks),
-                           view(low_.heads, high_.heads), 63);
+    const uint64_t stops = view(low_.stops, high_.stops, shift);
+    if (stops == 0 && kWideRegisters &&
+        end - q >= static_cast<ptrdiff_t>(kChunk + detail::kWideSpanReach))
+      return long_span(q, end, shift);
+    return detail::span_in(stops, view(low_.blanks, high_.blanks, shift),
+                           view(low_.heads, high_.heads, shift),
+                           view(low_.opens, high_.opens, shift), 63);
   }
 
  private:
+  // The 64 bits from bit `shift` of the two chunks.
+  static uint64_t view(uint64_t low, uint64_t high, int shift) {
+    return shift == 0 ? low : low >> shift | high << (64 - shift);
+  }
+
+  // The span at `q` when the 64 bytes from it stop nothing, for the wide
+  // writer only (it finds the digraphs itself: no heads), which may read
+  // kWideSpanReach bytes from any 64 bytes looked at: the caller leaves room
+  // for the first 64 beyond those. The window moves on chunk by chunk while
+  // no byte stops, up to kLongestWideSpan bytes and while that reach stays
+  // at hand; the first byte not looked at counts as a stop.
+  [[gnu::noinline]] ProseSpan long_span(const uint8_t* q, const uint8_t* end, int shift) {
+    size_t covered = 0;  // the bytes from q on that stop nothing
+    ptrdiff_t last_blank = -1;
+    uint64_t blanks = view(low_.blanks, high_.blanks, shift) & ~uint64_t{1};
+    size_t first_stop = 0;
+    for (;;) {
+      const uint64_t stops = view(low_.stops, high_.stops, shift);
+      if (stops != 0) {
+        const int stop = __builtin_ctzll(stops);
+        first_stop = covered + static_cast<size_t>(stop);
+        if ((view(low_.opens, high_.opens, shift) >> stop & 1) != 0)
+          return ProseSpan{first_stop, 0};
+        blanks &= (uint64_t{1} << stop) - 1;
+      }
+      if (blanks != 0) last_blank = static_cast<ptrdiff_t>(covered) + 63 - __builtin_clzll(blanks);
+      if (stops != 0) break;
+      covered += kChunk;
+      first_stop = covered;
+      if (covered + kChunk > kLongestWideSpan ||
+          end - q < static_cast<ptrdiff_t>(covered + detail::kWideSpanReach) || !advance(end))
+        break;
+      blanks = view(low_.blanks, high_.blanks, shift);
+    }
+    ProseSpan span;
+    if (last_blank < 0) return span;
+    const size_t blank = static_cast<size_t>(last_blank);
+    span.length = blank + (first_stop > blank + 1);
+    return span;
+  }
+
+  // Moves the window on by one chunk (the second becomes the first) and
+  // classifies the chunk after it (false: the bytes at hand do not reach).
+  bool advance(const uint8_t* end) {
+    low_ = high_;
+    base_ += kChunk;
+    high_known_ = false;
+    return classify_high(end);
+  }
+
   [[gnu::noinline]] static ProseSpan near_end(const uint8_t* q, bool text_mode) {
     return prose_span(q, text_mode);
   }
@@ -281,7 +350,7 @@ class SpanWindow {
   static constexpr size_t kChunkReach = kChunk + 4;  // bytes that classifying a chunk reads
 
   struct Chunk {
-    uint64_t stops = ~uint64_t{0}, blanks = 0, heads = 0;
+    uint64_t stops = ~uint64_t{0}, blanks = 0, heads = 0, opens = 0;
     bool lead_last = false, separator_last = false;  // at the chunk's last byte
     bool foreign_first = false;                      // "back" or "home" at its first
   };
@@ -293,6 +362,7 @@ class SpanWindow {
     return Chunk{detail::span_stops(m, text_mode_),
                  m.blanks,
                  m.heads,
+                 m.opens,
                  (m.leads >> 63) != 0,
                  (m.separators >> 63) != 0,
                  (m.foreign & 1) != 0};

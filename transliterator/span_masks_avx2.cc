@@ -47,7 +47,7 @@ KIRILEX_WIDE WideSeconds letter_seconds(__m256i x) {
 // The classes of the 32 bytes at `p`, as span_block and the word_shape.h
 // classes define them, bit i for the byte at i.
 struct Block32 {
-  uint64_t allowed, leads, blanks, separators, refused, foreign, heads, text_only;
+  uint64_t allowed, leads, blanks, separators, refused, foreign, heads, text_only, opens;
 };
 
 template <bool kTextMode>
@@ -92,7 +92,8 @@ template <bool kTextMode>
     return Block32{mask(allowed),     mask(leads),
                    mask(blanks),      mask(separators),
                    mask(refused_all), mask(either(back, home)),
-                   mask(heads),       0};
+                   mask(heads),       0,
+                   mask(is<'<'>(v))};
   }
   const WideSeconds v_seconds = letter_seconds(v);
   const __m256i seconds = either(v_seconds.after_c4, v_seconds.after_c5);
@@ -101,7 +102,7 @@ template <bool kTextMode>
   const __m256i text_only = either(either(is<'"'>(v), is<'\''>(v)), either(is<'`'>(v), high));
   return Block32{mask(allowed),    mask(leads),       mask(blanks),
                  mask(separators), mask(refused_all), mask(either(back, home)),
-                 mask(heads),      mask(text_only)};
+                 mask(heads),      mask(text_only),   mask(is<'<'>(v))};
 }
 
 }  // namespace
@@ -112,7 +113,8 @@ template <bool kTextMode>
   return SpanMasks{low.allowed | high.allowed << 32, low.leads | high.leads << 32,
                    low.blanks | high.blanks << 32,   low.separators | high.separators << 32,
                    low.refused | high.refused << 32, low.foreign | high.foreign << 32,
-                   low.heads | high.heads << 32,     low.text_only | high.text_only << 32};
+                   low.heads | high.heads << 32,     low.text_only | high.text_only << 32,
+                   low.opens | high.opens << 32};
 }
 
 template SpanMasks span_masks_avx2<false>(const uint8_t* p);

@@ -39,18 +39,21 @@ constexpr auto kContinuesAfterDot = letters_digits_and("-+._@");
 constexpr auto kQuickActions = lex::quick_actions_of(kRules);
 
 // A run starts no token after this many bytes, and a word that starts in it
-// may take kLongestWord bytes more; longer runs of letters are left to the
-// automaton (they are not words). The output room for a whole run is
-// reserved at once: at most four bytes per input byte (an emitted code point
-// for a one-byte token), two per byte of a word.
+// may take kLongestWord bytes more (a prose span kLongestProseSpan, a tag
+// kLongestTag); longer runs of letters are left to the automaton (they are
+// not words). The output room for a whole run is reserved at once: at most
+// four bytes per input byte (an emitted code point for a one-byte token),
+// two per byte of a word or span.
 constexpr size_t kLongestRun = 2048;
 constexpr size_t kLongestWord = 64;
 constexpr size_t kLongestTag = 256;  // longer tags are left to the automaton
-constexpr size_t kRunRoom =
-    4 * (kLongestRun + lex::kShortLookahead) + 2 * kLongestWord + kLongestTag;
 #if defined(__SSE2__)
-static_assert(SpanWindow::kLongestSpan < kLongestWord);  // a span's room, as a word's
+constexpr size_t kLongestProseSpan = SpanWindow::kLongestWideSpan;
+#else
+constexpr size_t kLongestProseSpan = 0;
 #endif
+constexpr size_t kRunRoom = 4 * (kLongestRun + lex::kShortLookahead) + 2 * kLongestWord +
+                            2 * kLongestProseSpan + kLongestTag;
 
 inline void put_form(uint8_t*& d, uint16_t form) {
   std::memcpy(d, &form, 2);
