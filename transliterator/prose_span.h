@@ -36,6 +36,12 @@
 // Each refusal stops the span at the last blank before it: the rule that
 // the refused bytes might start begins after that blank, or at it, when
 // the refused byte follows it (the blank is then left out).
+// Some refusals take a little more than they must, so that the classes
+// stay simple to find with wide registers (span_masks_avx2.cc): after "."
+// and after a digit any byte from 0x40 to 0x7F counts as a letter; F and Y
+// count as I and V in the first two letters of a Roman numeral; "-" counts
+// as a separator before BACK and HOME. Refusing more only ends spans
+// sooner.
 #pragma once
 
 #include <cstddef>
@@ -70,7 +76,7 @@ struct SpanBlock {
   uint32_t allowed;     // letters (the first byte of a two-byte one), blanks, marks
   uint32_t leads;       // lead bytes of two-byte letters
   uint32_t blanks;      // space, tab, line feed
-  uint32_t separators;  // blanks and marks that a rule may begin with
+  uint32_t separators;  // blanks and marks that a rule may begin with, and "-"
   uint32_t refused;     // "ng", ",,", a "." before a letter, a Roman numeral, a unit's digit
   uint32_t foreign;     // "back" or "home" in any case starts here
   uint32_t heads;       // d, l or n in either case before j, J or a lead byte
@@ -96,28 +102,34 @@ inline SpanBlock span_block(const uint8_t* p) {
   const __m128i leads = two_byte_leads(v, next);
   // The blanks and marks of a span, as span_mark (letter_table.h) lists them.
   const __m128i blanks = _mm_or_si128(_mm_or_si128(is(v, ' '), is(v, '\n')), is(v, '\t'));
-  // , - .   ( )   ! ; ?
-  const __m128i separators =
-      _mm_or_si128(_mm_or_si128(blanks, _mm_or_si128(is(v, ','), is(v, '.'))),
-                   _mm_or_si128(_mm_or_si128(in(v, '(', ')'), is(v, '!')),
-                                _mm_or_si128(is(v, ';'), is(v, '?'))));
+  // , - .   ( )   ! ; ?  ("-" begins no rule, but counts here as it does
+  // with wide registers)
+  const __m128i separators = _mm_or_si128(
+      _mm_or_si128(_mm_or_si128(blanks, is(v, '-')), _mm_or_si128(is(v, ','), is(v, '.'))),
+      _mm_or_si128(_mm_or_si128(in(v, '(', ')'), is(v, '!')),
+                   _mm_or_si128(is(v, ';'), is(v, '?'))));
   const __m128i digits = in(v, '0', '9');
-  const __m128i allowed = _mm_or_si128(_mm_or_si128(letters, leads),
-                                       _mm_or_si128(_mm_or_si128(separators, digits), is(v, '-')));
-  // The first two letters of a Roman numeral: II, IV, VI (and VV), MC, MD, MM.
+  const __m128i allowed =
+      _mm_or_si128(_mm_or_si128(letters, leads), _mm_or_si128(separators, digits));
+  // The first two letters of a Roman numeral: II, IV, VI (and VV), MC, MD,
+  // MM; F and Y count as I and V (as they do with wide registers).
+  auto fivy = [&is](__m128i x) {
+    return _mm_or_si128(_mm_or_si128(is(x, 'F'), is(x, 'I')), _mm_or_si128(is(x, 'V'), is(x, 'Y')));
+  };
   const __m128i roman = _mm_or_si128(
-      _mm_and_si128(_mm_or_si128(is(v, 'I'), is(v, 'V')),
-                    _mm_or_si128(is(next, 'I'), is(next, 'V'))),
+      _mm_and_si128(fivy(v), fivy(next)),
       _mm_and_si128(is(v, 'M'),
                     _mm_or_si128(_mm_or_si128(is(next, 'C'), is(next, 'D')), is(next, 'M'))));
+  // Any byte from 0x40 to 0x7F after a "." or a digit counts as a letter.
+  const __m128i next_high_ascii = _mm_cmpgt_epi8(next, bytes(0x3F));
   const __m128i refused =
       _mm_or_si128(_mm_or_si128(_mm_and_si128(is(v, 'n'), is(next, 'g')),
                                 _mm_and_si128(is(v, ','), is(next, ','))),
-                   _mm_or_si128(_mm_and_si128(is(v, '.'), in(next_lower, 'a', 'z')), roman));
+                   _mm_or_si128(_mm_and_si128(is(v, '.'), next_high_ascii), roman));
   // A digit before a letter, a C2 (a degree sign), or a space and "m" or
   // "k": a time or a unit may start there.
   const __m128i unit = _mm_or_si128(
-      _mm_or_si128(in(next_lower, 'a', 'z'), is(next, 0xC2)),
+      _mm_or_si128(next_high_ascii, is(next, 0xC2)),
       _mm_and_si128(is(next, ' '), _mm_or_si128(is(after_next, 'm'), is(after_next, 'k'))));
   const __m128i refused_all = _mm_or_si128(refused, _mm_and_si128(digits, unit));
   const __m128i back =

@@ -1,15 +1,18 @@
 // The prose-span test's byte classes for 64 bytes with 32-byte AVX2
 // registers, for processors that have them (the text run picks it at start,
 // see prose_span.h). It computes exactly what span_masks<4> computes with
-// sixteen-byte registers, the same classes in the same order, and a test
-// holds the two against each other; only the width differs, and with it the
-// number of instructions (a third, with three-operand forms and each
-// constant loaded from memory instead of built in a register).
+// sixteen-byte registers, and a test holds the two against each other; but
+// where those compare each byte with each value, this file looks the
+// classes up by the two halves of each byte (shuffles of sixteen-entry
+// tables), eight classes per lookup: the bytes on their own, and pairs of
+// a byte and the next (the refused pairs, and the pairs of letters). That
+// takes about a third of the instructions of the compares.
 //
 // Every function here carries the target attribute itself, so that nothing
 // outside this file is compiled for AVX2.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 #include "transliterator/prose_span.h"
 #include "transliterator/wide_registers.h"
@@ -26,95 +29,244 @@ constinit std::array<Splat, 256> splat_rows = [] {
 
 namespace {
 
-// Bytes from kLow to kHigh (signed compare: bytes from 0x80 on are below).
-template <int kLow, int kHigh>
-KIRILEX_WIDE __m256i in(__m256i x) {
-  return _mm256_and_si256(_mm256_cmpgt_epi8(x, bytes<kLow - 1>()),
-                          _mm256_cmpgt_epi8(bytes<kHigh + 1>(), x));
+// Byte classes by their four-bit halves. A class bit stands for the bytes
+// whose high half is in one set and whose low half is in another (a
+// rectangle in the 16 x 16 table of bytes); a byte's eight bits are the AND
+// of a lookup by each half, two shuffles of sixteen-entry tables. A pair
+// test (this byte and the next) takes one table for each side, with the
+// same bit for both halves of the pair, and ANDs them.
+
+// A set of four-bit values.
+constexpr uint16_t halves(std::initializer_list<int> values) {
+  uint16_t set = 0;
+  for (int value : values) set = static_cast<uint16_t>(set | 1u << value);
+  return set;
+}
+constexpr uint16_t kAnyHalf = 0xFFFF;
+
+// The bytes with the high half in `high` and the low half in `low`.
+struct Rectangle {
+  uint16_t high = 0, low = 0;
+};
+
+// The two lookup tables of eight class bits, each row twice (for both
+// halves of a register).
+struct HalfTables {
+  alignas(32) uint8_t by_low[32] = {};
+  alignas(32) uint8_t by_high[32] = {};
+
+  constexpr uint8_t classes(int byte) const { return by_low[byte & 15] & by_high[byte >> 4]; }
+};
+
+constexpr HalfTables half_tables(const std::array<Rectangle, 8>& bits) {
+  HalfTables t;
+  for (int bit = 0; bit < 8; ++bit) {
+    for (int half = 0; half < 16; ++half) {
+      const auto set = static_cast<uint8_t>(1u << bit);
+      if ((bits[bit].low >> half & 1) != 0) t.by_low[half] = t.by_low[16 + half] |= set;
+      if ((bits[bit].high >> half & 1) != 0) t.by_high[half] = t.by_high[16 + half] |= set;
+    }
+  }
+  return t;
+}
+
+constexpr uint16_t kLetterHigh = halves({4, 6}), kDigitLow = halves({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+
+// The classes of a byte on its own.
+enum : uint8_t {
+  kLettersAtoO = 1,    // A-O, a-o
+  kLettersPtoZ = 2,    // P R S T U V Z, p r s t u v z (no Q, W, X, Y)
+  kDigit = 4,          //
+  kTabOrLineFeed = 8,  //
+  kSpace = 16,         //
+  kMark = 32,          // ! ( ) , - .
+  kOtherMark = 64,     // ; ?
+  kOpen = 128,         // <
+};
+constexpr HalfTables kByteClasses = half_tables({{
+    {kLetterHigh, halves({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})},
+    {halves({5, 7}), halves({0, 2, 3, 4, 5, 6, 10})},
+    {halves({3}), kDigitLow},
+    {halves({0}), halves({9, 10})},
+    {halves({2}), halves({0})},
+    {halves({2}), halves({1, 8, 9, 12, 13, 14})},
+    {halves({3}), halves({11, 15})},
+    {halves({3}), halves({12})},
+}});
+constexpr uint8_t kBlank = kTabOrLineFeed | kSpace;
+constexpr uint8_t kSeparator = kBlank | kMark | kOtherMark;
+
+// Refused pairs: the classes of the first byte (kRefusedFirst) and of the
+// second (kRefusedSecond), bit by bit: n g; , ,; "." and any byte from 0x40
+// to 0x7F; a digit and such a byte, a C2 or a space (then "m" or "k" must
+// follow: the last bit); F, I, V or Y twice; M and C, D or M.
+constexpr Rectangle kN{halves({6}), halves({14})}, kComma{halves({2}), halves({12})},
+    kDigitBytes{halves({3}), kDigitLow}, kHighAscii{halves({4, 5, 6, 7}), kAnyHalf},
+    kFivy{halves({4, 5}), halves({6, 9})};
+constexpr HalfTables kRefusedFirst = half_tables({{
+    kN,
+    kComma,
+    {halves({2}), halves({14})},
+    kDigitBytes,
+    kDigitBytes,
+    kFivy,
+    {halves({4}), halves({13})},
+    kDigitBytes,
+}});
+constexpr HalfTables kRefusedSecond = half_tables({{
+    {halves({6}), halves({7})},
+    kComma,
+    kHighAscii,
+    kHighAscii,
+    {halves({12}), halves({2})},
+    kFivy,
+    {halves({4}), halves({3, 4, 13})},
+    {halves({2}), halves({0})},
+}});
+constexpr uint8_t kRefusedBeforeUnit = 128;  // a digit and a space
+
+// Pairs of the letters (first and second byte): C4 and the second bytes
+// of its letters (two bits), C5 and those of its letters (two bits); b and
+// a, h and o (BACK and HOME begin so, in any case); d, l or n and j, J or a
+// lead byte (C4, C5): the heads of digraphs (two bits).
+constexpr Rectangle kC4{halves({12}), halves({4})}, kC5{halves({12}), halves({5})},
+    kDln{kLetterHigh, halves({4, 12, 14})};
+constexpr HalfTables kLetterFirst = half_tables({{
+    kC4,
+    kC4,
+    kC5,
+    kC5,
+    {kLetterHigh, halves({2})},
+    {kLetterHigh, halves({8})},
+    kDln,
+    kDln,
+}});
+constexpr HalfTables kLetterSecond = half_tables({{
+    {halves({8}), halves({6, 7, 12, 13})},
+    {halves({9}), halves({0, 1})},
+    {halves({10}), halves({0, 1})},
+    {halves({11}), halves({13, 14})},
+    {kLetterHigh, halves({1})},
+    {kLetterHigh, halves({15})},
+    {kLetterHigh, halves({10})},
+    {halves({12}), halves({4, 5})},
+}});
+constexpr uint8_t kLead = 15, kBa = 16, kHo = 32, kHead = 64 | 128;
+
+// The classes against the byte sets they stand for.
+constexpr bool serbian_ascii_letter(int b) {
+  const int lower = b | 0x20;
+  return lower >= 'a' && lower <= 'z' && lower != 'q' && lower != 'w' && lower != 'x' &&
+         lower != 'y';
+}
+constexpr bool classes_agree() {
+  for (int b = 0; b < 256; ++b) {
+    const uint8_t c = kByteClasses.classes(b);
+    const bool blank = b == ' ' || b == '\t' || b == '\n';
+    const bool mark = b == '!' || b == '(' || b == ')' || b == ',' || b == '-' || b == '.' ||
+                      b == ';' || b == '?';
+    if (((c & (kLettersAtoO | kLettersPtoZ)) != 0) != serbian_ascii_letter(b) ||
+        ((c & kDigit) != 0) != (b >= '0' && b <= '9') || ((c & kBlank) != 0) != blank ||
+        ((c & kSeparator) != 0) != (blank || mark) || ((c & kOpen) != 0) != (b == '<'))
+      return false;
+    const uint8_t l = kLetterFirst.classes(b), s = kLetterSecond.classes(b);
+    if (((l & 3) != 0) != (b == 0xC4) || ((l & 12) != 0) != (b == 0xC5) ||
+        ((s & 3) != 0) != c4_letter_second(b) || ((s & 12) != 0) != c5_letter_second(b) ||
+        ((l & kHead) != 0) != ((b | 0x20) == 'd' || (b | 0x20) == 'l' || (b | 0x20) == 'n') ||
+        ((s & 64) != 0) != ((b | 0x20) == 'j') || ((s & 128) != 0) != ((b & 0xFE) == 0xC4))
+      return false;
+  }
+  return true;
+}
+static_assert(classes_agree());
+
+// The classes of the bytes of x by one pair of half tables.
+struct Halves {
+  __m256i low, high;
+};
+KIRILEX_WIDE Halves halves_of(__m256i x) {
+  return Halves{both(x, bytes<0x0F>()), both(_mm256_srli_epi16(x, 4), bytes<0x0F>())};
+}
+KIRILEX_WIDE __m256i classes(const HalfTables& t, Halves h) {
+  return both(_mm256_shuffle_epi8(row(t.by_low), h.low),
+              _mm256_shuffle_epi8(row(t.by_high), h.high));
+}
+// The bytes of x with a bit of `set`, as a mask.
+template <int kSet>
+KIRILEX_WIDE uint32_t any(__m256i x) {
+  return ~mask(_mm256_cmpeq_epi8(both(x, bytes<kSet>()), _mm256_setzero_si256()));
+}
+template <int kSet>
+KIRILEX_WIDE __m256i has(__m256i x) {
+  return _mm256_cmpeq_epi8(both(x, bytes<kSet>()), bytes<kSet>());
 }
 KIRILEX_WIDE __m256i fold(__m256i x) { return _mm256_or_si256(x, bytes<0x20>()); }
 
-// letter_seconds (word_shape.h) at twice the width.
-struct WideSeconds {
-  __m256i after_c4, after_c5;
-};
-KIRILEX_WIDE WideSeconds letter_seconds(__m256i x) {
-  const __m256i even = both(x, bytes<0xFE>());
-  return WideSeconds{either(either(is<0x86>(even), is<0x8C>(even)), is<0x90>(even)),
-                     either(is<0xA0>(even), either(is<0xBD>(x), is<0xBE>(x)))};
-}
-
-// The classes of the 32 bytes at `p`, as span_block and the word_shape.h
-// classes define them, bit i for the byte at i.
+// The classes of the 32 bytes at `p`, as span_block defines them, bit i
+// for the byte at i.
 struct Block32 {
   uint64_t allowed, leads, blanks, separators, refused, foreign, heads, text_only, opens;
 };
 
 template <bool kTextMode>
-[[gnu::target("avx2")]] Block32 block32(const uint8_t* p) {
-  const __m256i v = load(p), next = load(p + 1), after_next = load(p + 2), third = load(p + 3);
-  const __m256i lower = fold(v), next_lower = fold(next);
-  // serbian_ascii_letters: a-z in either case but q, w, x and y.
-  const __m256i alpha = in<'a', 'z'>(lower);
-  const __m256i wxy =
-      both(_mm256_cmpgt_epi8(lower, bytes<'v'>()), _mm256_cmpgt_epi8(bytes<'z'>(), lower));
-  const __m256i letters = _mm256_andnot_si256(either(wxy, is<'q'>(lower)), alpha);
-  // two_byte_leads: C4 or C5 with a second byte that makes a letter.
-  const WideSeconds next_seconds = letter_seconds(next);
-  const __m256i leads =
-      either(both(is<0xC4>(v), next_seconds.after_c4), both(is<0xC5>(v), next_seconds.after_c5));
-  const __m256i blanks = either(either(is<' '>(v), is<'\n'>(v)), is<'\t'>(v));
-  const __m256i separators =
-      either(either(blanks, either(is<','>(v), is<'.'>(v))),
-             either(either(in<'(', ')'>(v), is<'!'>(v)), either(is<';'>(v), is<'?'>(v))));
-  const __m256i digits = in<'0', '9'>(v);
-  const __m256i allowed =
-      either(either(letters, leads), either(either(separators, digits), is<'-'>(v)));
-  const __m256i roman =
-      either(both(either(is<'I'>(v), is<'V'>(v)), either(is<'I'>(next), is<'V'>(next))),
-             both(is<'M'>(v), either(either(is<'C'>(next), is<'D'>(next)), is<'M'>(next))));
-  const __m256i next_alpha = in<'a', 'z'>(next_lower);
-  const __m256i refused =
-      either(either(both(is<'n'>(v), is<'g'>(next)), both(is<','>(v), is<','>(next))),
-             either(both(is<'.'>(v), next_alpha), roman));
-  const __m256i unit =
-      either(either(next_alpha, is<0xC2>(next)),
-             both(is<' '>(next), either(is<'m'>(after_next), is<'k'>(after_next))));
-  const __m256i refused_all = either(refused, both(digits, unit));
-  const __m256i back = both(both(is<'b'>(lower), is<'a'>(next_lower)),
-                            both(is<'c'>(fold(after_next)), is<'k'>(fold(third))));
-  const __m256i home = both(both(is<'h'>(lower), is<'o'>(next_lower)),
-                            both(is<'m'>(fold(after_next)), is<'e'>(fold(third))));
-  // digraph_heads: d, l or n in either case before j, J or a lead byte.
-  const __m256i heads = both(either(either(is<'d'>(lower), is<'l'>(lower)), is<'n'>(lower)),
-                             either(is<'j'>(next_lower), is<0xC4>(both(next, bytes<0xFE>()))));
-  if constexpr (!kTextMode) {
-    return Block32{mask(allowed),     mask(leads),
-                   mask(blanks),      mask(separators),
-                   mask(refused_all), mask(either(back, home)),
-                   mask(heads),       0,
-                   mask(is<'<'>(v))};
+KIRILEX_WIDE Block32 block32(const uint8_t* p) {
+  const __m256i v = load(p), next = load(p + 1);
+  const Halves here = halves_of(v), on = halves_of(next);
+  const __m256i byte_classes = classes(kByteClasses, here);
+  const __m256i refused_pairs = both(classes(kRefusedFirst, here), classes(kRefusedSecond, on));
+  const __m256i letter_pairs = both(classes(kLetterFirst, here), classes(kLetterSecond, on));
+  const uint32_t leads = any<kLead>(letter_pairs);
+  // A digit, a space, then "m" or "k".
+  const __m256i after_next = load(p + 2), third = load(p + 3);
+  const uint32_t unit = mask(_mm256_cmpgt_epi8(_mm256_setzero_si256(), refused_pairs)) &
+                        mask(either(is<'m'>(after_next), is<'k'>(after_next)));
+  const uint32_t refused = any<0xFF & ~kRefusedBeforeUnit>(refused_pairs) | unit;
+  const __m256i after_lower = fold(after_next), third_lower = fold(third);
+  const __m256i back =
+      both(has<kBa>(letter_pairs), both(is<'c'>(after_lower), is<'k'>(third_lower)));
+  const __m256i home =
+      both(has<kHo>(letter_pairs), both(is<'m'>(after_lower), is<'e'>(third_lower)));
+  Block32 block{};
+  block.allowed = any<0xFF & ~kOpen>(byte_classes) | leads;
+  block.leads = leads;
+  block.blanks = any<kBlank>(byte_classes);
+  block.separators = any<kSeparator>(byte_classes);
+  block.refused = refused;
+  block.foreign = mask(either(back, home));
+  block.heads = any<kHead>(letter_pairs);
+  block.opens = mask(byte_classes);
+  if constexpr (kTextMode) {
+    // text_span_byte: " ' ` and the bytes from 0x80 on but C4, C5 and the
+    // second bytes of two-byte letters (those after each byte here are
+    // known from the pairs: shifted by one, with the first byte's own).
+    const uint32_t seconds = any<kLead>(classes(kLetterSecond, on)) << 1 |
+                             (c4_letter_second(p[0]) || c5_letter_second(p[0]) ? 1u : 0u);
+    const uint32_t lead_bytes = any<kLead>(classes(kLetterFirst, here));
+    const uint32_t quotes = mask(either(either(is<'"'>(v), is<'\''>(v)), is<'`'>(v)));
+    block.text_only = quotes | (mask(v) & ~lead_bytes & ~seconds);
   }
-  const WideSeconds v_seconds = letter_seconds(v);
-  const __m256i seconds = either(v_seconds.after_c4, v_seconds.after_c5);
-  const __m256i high = _mm256_andnot_si256(either(seconds, is<0xC4>(both(v, bytes<0xFE>()))),
-                                           _mm256_cmpgt_epi8(_mm256_setzero_si256(), v));
-  const __m256i text_only = either(either(is<'"'>(v), is<'\''>(v)), either(is<'`'>(v), high));
-  return Block32{mask(allowed),    mask(leads),       mask(blanks),
-                 mask(separators), mask(refused_all), mask(either(back, home)),
-                 mask(heads),      mask(text_only),   mask(is<'<'>(v))};
+  return block;
 }
 
-}  // namespace
-
 template <bool kTextMode>
-[[gnu::target("avx2")]] SpanMasks span_masks_avx2(const uint8_t* p) {
+KIRILEX_WIDE SpanMasks wide_masks(const uint8_t* p) {
   const Block32 low = block32<kTextMode>(p), high = block32<kTextMode>(p + 32);
   return SpanMasks{low.allowed | high.allowed << 32, low.leads | high.leads << 32,
                    low.blanks | high.blanks << 32,   low.separators | high.separators << 32,
                    low.refused | high.refused << 32, low.foreign | high.foreign << 32,
                    low.heads | high.heads << 32,     low.text_only | high.text_only << 32,
                    low.opens | high.opens << 32};
+}
+
+// The two instances, each built for AVX2 as a whole.
+[[gnu::target("avx2")]] SpanMasks page_masks(const uint8_t* p) { return wide_masks<false>(p); }
+[[gnu::target("avx2")]] SpanMasks text_masks(const uint8_t* p) { return wide_masks<true>(p); }
+
+}  // namespace
+
+template <bool kTextMode>
+SpanMasks span_masks_avx2(const uint8_t* p) {
+  return kTextMode ? text_masks(p) : page_masks(p);
 }
 
 template SpanMasks span_masks_avx2<false>(const uint8_t* p);
