@@ -198,6 +198,38 @@ inline bool goes_on_after_tag(const uint8_t* close, const uint8_t* end) {
   return false;
 }
 
+// Each active name as the little-endian word of its bytes, with the mask
+// of its length.
+struct NameWord {
+  uint64_t bytes = 0, mask = 0;
+};
+constexpr auto kActiveNameWords = [] {
+  std::array<NameWord, std::size(kActiveTagNames)> words{};
+  for (size_t n = 0; n < words.size(); ++n) {
+    for (size_t i = 0; i < kActiveTagNames[n].size(); ++i) {
+      words[n].bytes |= uint64_t{static_cast<uint8_t>(kActiveTagNames[n][i])} << (8 * i);
+      words[n].mask |= uint64_t{0xFF} << (8 * i);
+    }
+  }
+  return words;
+}();
+
+static_assert(std::ranges::all_of(kActiveTagNames, [](std::string_view name) {
+  return !name.empty() && name.size() <= 8;
+}));
+
+// True when the eight bytes at `name` start with an active name in any
+// case (setting 0x20 makes a capital small and no other byte a letter).
+inline bool active_tag_name(const uint8_t* name) {
+  uint64_t word;
+  std::memcpy(&word, name, 8);
+  word |= 0x2020202020202020;
+  bool active = false;
+  for (const NameWord& candidate : kActiveNameWords)
+    active |= (word & candidate.mask) == candidate.bytes;
+  return active;
+}
+
 // What the byte after a "<" says of a tag: kNoTag (not a letter or "/"),
 // kPlainTag, or kMaybeActive (the first letter of an active name).
 enum TagStart : uint8_t { kNoTag, kPlainTag, kMaybeActive };
@@ -260,17 +292,9 @@ class CloseSearch {
 // it that nothing longer goes on with.
 inline size_t plain_tag(const uint8_t* p, const uint8_t* end, CloseSearch& closes) {
   const size_t reach = std::min(static_cast<size_t>(end - p), kLongestTag);
-  constexpr size_t kNameBytes = 6;  // the longest active name
-  if (reach < kNameBytes + 2) return 0;
+  if (reach < 9) return 0;  // the "<", eight bytes of name and more
   const TagStart start = kTagStarts[p[1]];
-  if (start == kNoTag) return 0;
-  if (start == kMaybeActive) {
-    for (std::string_view name : kActiveTagNames) {
-      size_t i = 0;
-      while (i < name.size() && (p[1 + i] | 0x20) == name[i]) ++i;
-      if (i == name.size()) return 0;
-    }
-  }
+  if (start == kNoTag || (start == kMaybeActive && active_tag_name(p + 1))) return 0;
   const uint8_t* close = closes.first(p + 1, p + reach);
   if (close == nullptr || goes_on_after_tag(close, end)) return 0;
   return static_cast<size_t>(close + 1 - p);
