@@ -310,7 +310,8 @@ class SpanWindow {
   }
 
   // The span at `q` when the 64 bytes from it stop nothing, for the wide
-  // writer only (it finds the digraphs itself: no heads), which may read
+  // writer only when it is longer than kLongestSpan (it finds the digraphs
+  // itself: no heads), which may read
   // kWideSpanReach bytes from any 64 bytes looked at: the caller leaves room
   // for the first 64 beyond those. The window moves on chunk by chunk while
   // no byte stops, up to kLongestWideSpan bytes and while that reach stays
@@ -318,6 +319,7 @@ class SpanWindow {
   [[gnu::noinline]] ProseSpan long_span(const uint8_t* q, const uint8_t* end, int shift) {
     size_t covered = 0;  // the bytes from q on that stop nothing
     ptrdiff_t last_blank = -1;
+    const uint64_t heads = view(low_.heads, high_.heads, shift);
     uint64_t blanks = view(low_.blanks, high_.blanks, shift) & ~uint64_t{1};
     size_t first_stop = 0;
     for (;;) {
@@ -342,6 +344,7 @@ class SpanWindow {
     if (last_blank < 0) return span;
     const size_t blank = static_cast<size_t>(last_blank);
     span.length = blank + (first_stop > blank + 1);
+    if (span.length < 64) span.heads = heads & ((uint64_t{1} << span.length) - 1);
     return span;
   }
 

@@ -52,6 +52,7 @@ constexpr size_t kLongestProseSpan = SpanWindow::kLongestWideSpan;
 #else
 constexpr size_t kLongestProseSpan = 0;
 #endif
+constexpr size_t kShortSpan = 8;  // spans written byte by byte with wide registers too
 constexpr size_t kRunRoom = 4 * (kLongestRun + lex::kShortLookahead) + 2 * kLongestWord +
                             2 * kLongestProseSpan + kLongestTag;
 
@@ -534,7 +535,9 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
     if (spans && letters.starts_span[*q]) {
       const ProseSpan span = window.span(q, end);
       if (span.length != 0) {
-        if (kWideRegisters && end - q >= static_cast<ptrdiff_t>(detail::kWideSpanReach)) {
+        // A few bytes (a blank between tags) cost less one by one.
+        if (kWideRegisters && span.length > kShortSpan &&
+            end - q >= static_cast<ptrdiff_t>(detail::kWideSpanReach)) {
           d = detail::write_span_avx2(q, span.length, d);
         } else {
           write_mixed(letters, q, span.length, span.heads, d);
