@@ -202,60 +202,62 @@ KIRILEX_WIDE __m256i has(__m256i x) {
 }
 KIRILEX_WIDE __m256i fold(__m256i x) { return _mm256_or_si256(x, bytes<0x20>()); }
 
-// The classes of the 32 bytes at `p`, as span_block defines them, bit i
-// for the byte at i.
-struct Block32 {
-  uint64_t allowed, leads, blanks, separators, refused, foreign, heads, text_only, opens;
-};
+// The second bytes of two-byte letters, after either lead byte.
+constexpr auto kLetterSeconds = [] {
+  std::array<bool, 256> seconds{};
+  for (int b = 0; b < 256; ++b) seconds[b] = c4_letter_second(b) || c5_letter_second(b);
+  return seconds;
+}();
 
+// Adds the classes of the 32 bytes at p + at to `m`, as span_block defines
+// them, bit i for the byte at i. In text mode the bytes of other characters
+// are added to text_only before the second bytes of letters are taken out
+// of it: those after each byte are added to `next_seconds`.
 template <bool kTextMode>
-KIRILEX_WIDE Block32 block32(const uint8_t* p) {
-  const __m256i v = load(p), next = load(p + 1);
+KIRILEX_WIDE void add_block(const uint8_t* p, int at, SpanMasks& m, uint64_t& next_seconds) {
+  const __m256i v = load(p + at), next = load(p + at + 1);
   const Halves here = halves_of(v), on = halves_of(next);
   const __m256i byte_classes = classes(kByteClasses, here);
   const __m256i refused_pairs = both(classes(kRefusedFirst, here), classes(kRefusedSecond, on));
-  const __m256i letter_pairs = both(classes(kLetterFirst, here), classes(kLetterSecond, on));
+  const __m256i letter_firsts = classes(kLetterFirst, here);
+  const __m256i letter_seconds = classes(kLetterSecond, on);
+  const __m256i letter_pairs = both(letter_firsts, letter_seconds);
   const uint32_t leads = any<kLead>(letter_pairs);
   // A digit, a space, then "m" or "k".
-  const __m256i after_next = load(p + 2), third = load(p + 3);
+  const __m256i after_next = load(p + at + 2), third = load(p + at + 3);
   const uint32_t unit = mask(_mm256_cmpgt_epi8(_mm256_setzero_si256(), refused_pairs)) &
                         mask(either(is<'m'>(after_next), is<'k'>(after_next)));
-  const uint32_t refused = any<0xFF & ~kRefusedBeforeUnit>(refused_pairs) | unit;
   const __m256i after_lower = fold(after_next), third_lower = fold(third);
   const __m256i back =
       both(has<kBa>(letter_pairs), both(is<'c'>(after_lower), is<'k'>(third_lower)));
   const __m256i home =
       both(has<kHo>(letter_pairs), both(is<'m'>(after_lower), is<'e'>(third_lower)));
-  Block32 block{};
-  block.allowed = any<0xFF & ~kOpen>(byte_classes) | leads;
-  block.leads = leads;
-  block.blanks = any<kBlank>(byte_classes);
-  block.separators = any<kSeparator>(byte_classes);
-  block.refused = refused;
-  block.foreign = mask(either(back, home));
-  block.heads = any<kHead>(letter_pairs);
-  block.opens = mask(byte_classes);
+  auto add = [at](uint64_t& bits, uint32_t block) { bits |= uint64_t{block} << at; };
+  add(m.allowed, any<0xFF & ~kOpen>(byte_classes) | leads);
+  add(m.leads, leads);
+  add(m.blanks, any<kBlank>(byte_classes));
+  add(m.separators, any<kSeparator>(byte_classes));
+  add(m.refused, any<0xFF & ~kRefusedBeforeUnit>(refused_pairs) | unit);
+  add(m.foreign, mask(either(back, home)));
+  add(m.heads, any<kHead>(letter_pairs));
+  add(m.opens, mask(byte_classes));
   if constexpr (kTextMode) {
     // text_span_byte: " ' ` and the bytes from 0x80 on but C4, C5 and the
-    // second bytes of two-byte letters (those after each byte here are
-    // known from the pairs: shifted by one, with the first byte's own).
-    const uint32_t seconds = any<kLead>(classes(kLetterSecond, on)) << 1 |
-                             (c4_letter_second(p[0]) || c5_letter_second(p[0]) ? 1u : 0u);
-    const uint32_t lead_bytes = any<kLead>(classes(kLetterFirst, here));
+    // second bytes of two-byte letters.
     const uint32_t quotes = mask(either(either(is<'"'>(v), is<'\''>(v)), is<'`'>(v)));
-    block.text_only = quotes | (mask(v) & ~lead_bytes & ~seconds);
+    add(m.text_only, quotes | (mask(v) & ~any<kLead>(letter_firsts)));
+    add(next_seconds, any<kLead>(letter_seconds));
   }
-  return block;
 }
 
 template <bool kTextMode>
 KIRILEX_WIDE SpanMasks wide_masks(const uint8_t* p) {
-  const Block32 low = block32<kTextMode>(p), high = block32<kTextMode>(p + 32);
-  return SpanMasks{low.allowed | high.allowed << 32, low.leads | high.leads << 32,
-                   low.blanks | high.blanks << 32,   low.separators | high.separators << 32,
-                   low.refused | high.refused << 32, low.foreign | high.foreign << 32,
-                   low.heads | high.heads << 32,     low.text_only | high.text_only << 32,
-                   low.opens | high.opens << 32};
+  SpanMasks m;
+  uint64_t next_seconds = 0;
+  add_block<kTextMode>(p, 0, m, next_seconds);
+  add_block<kTextMode>(p, 32, m, next_seconds);
+  if constexpr (kTextMode) m.text_only &= ~(next_seconds << 1 | (kLetterSeconds[p[0]] ? 1u : 0u));
+  return m;
 }
 
 // The two instances, each built for AVX2 as a whole.

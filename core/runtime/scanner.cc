@@ -117,17 +117,35 @@ int ScannerCore::longest_match(size_t& end) {
       buffer_.clean_marks(pos_, i + 1 + kCleanAhead);
       limit = limit_of(held);
     }
-    state = next[state + byte_class[bytes[i]]];
-    ++i;
-    if (state == 0 || marks[i] == state) break;
-    marks[i] = state;
-    const uint16_t state_info = info[state >> shift];
-    if (state_info == 0) continue;
-    if (state_info & kAcceptRule) {
-      last_end = i;
-      last_rule = state_info & kAcceptRule;
+    if (i >= limit) continue;  // marks cleaned, or more read: look again
+    // The steps up to `limit`, with what they touch in registers: a step
+    // reads the byte at `at` and the mark after it.
+    const uint8_t* at = bytes + i;
+    const uint8_t* const stop = bytes + limit;
+    uint32_t* mark = marks + i;
+    uint32_t now = state;
+    uint16_t now_info = 0;
+    bool ended = false;
+    while (at < stop) {
+      now = next[now + byte_class[*at++]];
+      ++mark;
+      if (now == 0 || *mark == now) {
+        ended = true;
+        break;
+      }
+      *mark = now;
+      now_info = info[now >> shift];
+      if (now_info == 0) continue;
+      if (now_info & kAcceptRule) {
+        last_end = static_cast<size_t>(at - bytes);
+        last_rule = now_info & kAcceptRule;
+      }
+      if (now_info & kAccelerated) break;
     }
-    if (state_info & kAccelerated) jump(state_info);
+    i = static_cast<size_t>(at - bytes);
+    state = now;
+    if (ended) break;
+    if (now_info & kAccelerated) jump(now_info);
   }
   if (last_rule == 0) fatal(kEndOfBufferMissed);  // the default rule always matches
   mark_jumps(last_end);
