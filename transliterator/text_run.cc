@@ -301,6 +301,21 @@ inline size_t plain_tag(const uint8_t* p, const uint8_t* end, CloseSearch& close
   return static_cast<size_t>(close + 1 - p);
 }
 
+// Copies the `length` bytes of a tag or comment at `q` to `d`, sixteen at
+// a time where the bytes at hand reach past them: the output room takes
+// what is written beyond (less than sixteen bytes).
+inline void copy_markup(uint8_t* d, const uint8_t* q, size_t length, const uint8_t* end) {
+#if defined(__SSE2__)
+  if (end - q >= static_cast<ptrdiff_t>(length + 16)) {
+    for (size_t i = 0; i < length; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i)));
+    return;
+  }
+#endif
+  std::memcpy(d, q, length);
+}
+
 // The length of the comment at `p` ("<!--" and on) when the text run may
 // copy it whole, up to the first "-->" after its "<!--" (the comment rules
 // push and pop its start condition, and inside it every other byte is
@@ -312,6 +327,9 @@ inline size_t plain_comment(const uint8_t* p, const uint8_t* end, CloseSearch& c
   if (reach < 7 || p[1] != '!' || p[2] != '-' || p[3] != '-') return 0;
   const uint8_t* close = closes.first(p + 1, p + reach);
   if (close == nullptr || goes_on_after_tag(close, end)) return 0;
+  // Mostly the first ">" ends the comment.
+  if (close - p >= 6 && close[-1] == '-' && close[-2] == '-')
+    return static_cast<size_t>(close + 1 - p);
   static constexpr char kCommentEnd[] = "-->";
   const auto* stop = static_cast<const uint8_t*>(memmem(p + 4, reach - 4, kCommentEnd, 3));
   if (stop == nullptr) return 0;
@@ -573,7 +591,7 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
     if (tags && *q == '<') {
       const size_t length = q[1] == '!' ? plain_comment(q, end, closes) : plain_tag(q, end, closes);
       if (length != 0) {
-        std::memcpy(d, q, length);
+        copy_markup(d, q, length, end);
         d += length;
         q += length;
         continue;
