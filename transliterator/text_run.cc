@@ -53,8 +53,10 @@ constexpr size_t kLongestProseSpan = SpanWindow::kLongestWideSpan;
 constexpr size_t kLongestProseSpan = 0;
 #endif
 constexpr size_t kShortSpan = 8;  // spans written byte by byte with wide registers too
-constexpr size_t kRunRoom = 4 * (kLongestRun + lex::kShortLookahead) + 2 * kLongestWord +
-                            2 * kLongestProseSpan + kLongestTag;
+// A word that goes on into a Latin form is decided with this look-ahead.
+constexpr size_t kLatinLookahead = 64;
+constexpr size_t kRunRoom = 4 * (kLongestRun + lex::kShortLookahead) + kLatinLookahead +
+                            2 * kLongestWord + 2 * kLongestProseSpan + kLongestTag;
 
 inline void put_form(uint8_t*& d, uint16_t form) {
   std::memcpy(d, &form, 2);
@@ -581,6 +583,22 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
             q = taken;
             continue;
           }
+        }
+        if (length > 0 && length < kLongestWord) {
+          // A word that goes on into an address, an e-mail address or a
+          // dotted name: the automaton decides it with a longer look, or
+          // the match loop takes the next kLatinLookahead bytes (so that a
+          // look that decides nothing is paid once per that many bytes).
+          const lex::ShortMatch latin = lex::short_match(dfa, entry, text, q, kLatinLookahead);
+          if (latin.rule != 0 && dfa.trail_head[latin.rule] == 0 &&
+              kQuickActions[latin.rule].kind == lex::QuickAction::kEcho) {
+            copy_markup(d, q, latin.length, end);
+            d += latin.length;
+            q += latin.length;
+            continue;
+          }
+          blocked = latin.rule != 0 ? length : kLatinLookahead;
+          break;
         }
         if (length > 0) blocked = length;
         break;

@@ -33,10 +33,11 @@ struct HeldText {
   size_t known;
 };
 
-// The longest match at `at` (within `text`) from `entry`: a failed mark
-// ends the look-ahead like the dead state does.
+// The longest match at `at` (within `text`) from `entry`, looking at most
+// `lookahead` bytes ahead: a failed mark ends the look-ahead like the dead
+// state does.
 inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const HeldText& text,
-                              const uint8_t* at) {
+                              const uint8_t* at, size_t lookahead = kShortLookahead) {
   ShortMatch found;
   // Most tokens are one byte that the next byte already ends.
   if (text.end - at >= 2) {
@@ -49,7 +50,7 @@ inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const HeldText
   }
   uint32_t state = entry;
   const uint8_t* const stop =
-      text.end - at > static_cast<ptrdiff_t>(kShortLookahead) ? at + kShortLookahead : text.end;
+      text.end - at > static_cast<ptrdiff_t>(lookahead) ? at + lookahead : text.end;
   const size_t offset = static_cast<size_t>(at - text.p);
   const size_t known = text.known > offset ? text.known - offset : 0;
   const uint32_t* const marks = text.marks + offset;
