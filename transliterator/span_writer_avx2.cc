@@ -74,8 +74,6 @@ struct Tables {
   // for the first eight bytes of sixteen and for the last eight.
   alignas(8) uint8_t order[256][8] = {};
   alignas(8) uint8_t order_high[256][8] = {};
-  // Each mask of eight bits spread to the even bits of sixteen.
-  uint16_t spread[256] = {};
   bool agrees = true;  // every assumption above holds for the letter table
 };
 
@@ -111,8 +109,6 @@ constexpr Tables build_tables(const LetterTable& table) {
         t.order[mask][n] = static_cast<uint8_t>(bit);
         t.order_high[mask][n++] = static_cast<uint8_t>(8 + bit);
       }
-    for (int bit = 0; bit < 8; ++bit)
-      if ((mask >> bit & 1) != 0) t.spread[mask] |= static_cast<uint16_t>(1u << (2 * bit));
   }
   return t;
 }
@@ -127,6 +123,19 @@ static_assert(kLetterTables[PLAIN_TEXT].word_form == kTable.word_form &&
 template <int kGroup>
 KIRILEX_WIDE __m256i group(__m256i index) {
   return _mm256_shuffle_epi8(row(kTables.form[kGroup]), index);
+}
+
+// The bits of a mask of 32 as bytes: 0xFF where the bit is set.
+KIRILEX_WIDE __m256i mask_bytes(uint32_t bits) {
+  alignas(32) static constexpr uint8_t kByteOfBit[32] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1,
+                                                         1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2,
+                                                         2, 2, 3, 3, 3, 3, 3, 3, 3, 3};
+  alignas(32) static constexpr uint8_t kBitOfByte[32] = {
+      1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128,
+      1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+  const __m256i spread =
+      _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)), row(kByteOfBit));
+  return _mm256_cmpeq_epi8(both(spread, row(kBitOfByte)), row(kBitOfByte));
 }
 
 // Packs the sixteen slots of `slots` whose bits are set in `keep` to the
@@ -188,23 +197,23 @@ KIRILEX_WIDE void pack(__m128i slots, uint32_t keep, uint8_t*& d) {
     const uint64_t tails = (digraph_bits & ~dz_bits) << 1 | dz_bits << 2 | carried_tails;
     carried_tails = static_cast<uint32_t>(tails >> 32);
     const uint32_t inside = length - at >= 32 ? ~0u : (1u << (length - at)) - 1;
-    const uint32_t leads = mask(_mm256_or_si256(is<0xC4>(v), is<0xC5>(v)));
-    const uint32_t keep0 = ~leads & ~static_cast<uint32_t>(tails) & inside;
-    const uint32_t keep1 = mask(form) & ~static_cast<uint32_t>(tails) & inside;
+    // The slots kept, as bytes: the first but for lead bytes, the second
+    // for forms; neither for a digraph's second letter or past the span.
+    const __m256i dropped = mask_bytes(static_cast<uint32_t>(tails) | ~inside);
+    const __m256i keep0 = _mm256_andnot_si256(either(either(is<0xC4>(v), is<0xC5>(v)), dropped),
+                                              _mm256_cmpeq_epi8(v, v));
+    const __m256i keep1 =
+        _mm256_andnot_si256(dropped, _mm256_cmpgt_epi8(_mm256_setzero_si256(), form));
+    // Each byte's two bits side by side: sixteen bits for eight bytes.
+    const uint32_t low_keep = mask(_mm256_unpacklo_epi8(keep0, keep1));
+    const uint32_t high_keep = mask(_mm256_unpackhi_epi8(keep0, keep1));
     // 3. Packed, eight bytes' slots at a time.
-    for (int half = 0; half < 2; ++half) {
-      const __m128i s0 =
-          half == 0 ? _mm256_castsi256_si128(slot0) : _mm256_extracti128_si256(slot0, 1);
-      const __m128i s1 =
-          half == 0 ? _mm256_castsi256_si128(second) : _mm256_extracti128_si256(second, 1);
-      const uint32_t k0 = keep0 >> (16 * half), k1 = keep1 >> (16 * half);
-      pack(_mm_unpacklo_epi8(s0, s1),
-           kTables.spread[k0 & 0xFF] | static_cast<uint32_t>(kTables.spread[k1 & 0xFF]) << 1, d);
-      pack(_mm_unpackhi_epi8(s0, s1),
-           kTables.spread[k0 >> 8 & 0xFF] | static_cast<uint32_t>(kTables.spread[k1 >> 8 & 0xFF])
-                                                << 1,
-           d);
-    }
+    const __m256i low_slots = _mm256_unpacklo_epi8(slot0, second);
+    const __m256i high_slots = _mm256_unpackhi_epi8(slot0, second);
+    pack(_mm256_castsi256_si128(low_slots), low_keep & 0xFFFF, d);
+    pack(_mm256_castsi256_si128(high_slots), high_keep & 0xFFFF, d);
+    pack(_mm256_extracti128_si256(low_slots, 1), low_keep >> 16, d);
+    pack(_mm256_extracti128_si256(high_slots, 1), high_keep >> 16, d);
   }
   return d;
 }
