@@ -349,7 +349,7 @@ inline constexpr size_t kMemoLookahead = 8;
 [[gnu::noinline]] bool no_accept_after(const lex::HeldText& text, size_t at, size_t last,
                                        uint32_t state) {
   const lex::DfaTables dfa = kTables;
-  for (size_t i = 2; state != 0 && text.marks[at + i] != state; ++i) {
+  for (size_t i = 2; state != 0 && text.marks[at + i] != lex::mark_of(state, dfa.shift); ++i) {
     if ((dfa.info[state >> dfa.shift] & lex::kAcceptRule) != 0 || i == kMemoLookahead ||
         at + i + 1 >= last) {
       return false;
@@ -369,15 +369,14 @@ inline bool same_byte_run(const uint8_t* p) {
          0xFFFF;
 }
 
-// True when the sixteen marks at `marks` all hold `state`.
-inline bool marks_are(const uint32_t* marks, uint32_t state) {
-  const __m128i wanted = _mm_set1_epi32(static_cast<int>(state));
-  __m128i all = _mm_set1_epi32(-1);
-  for (int i = 0; i < 16; i += 4) {
-    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + i));
-    all = _mm_and_si128(all, _mm_cmpeq_epi32(four, wanted));
-  }
-  return _mm_movemask_epi8(all) == 0xFFFF;
+// True when the sixteen marks at `marks` all hold `mark`.
+inline bool marks_are(const lex::Mark* marks, lex::Mark mark) {
+  static_assert(sizeof(lex::Mark) == 2);
+  const __m128i wanted = _mm_set1_epi16(static_cast<short>(mark));
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + 8));
+  return _mm_movemask_epi8(
+             _mm_and_si128(_mm_cmpeq_epi16(low, wanted), _mm_cmpeq_epi16(high, wanted))) == 0xFFFF;
 }
 
 // Writes sixteen tokens alike: a two-byte code point each, or `byte` each.
@@ -400,8 +399,9 @@ inline size_t memo_token(const lex::DfaTables& dfa, uint32_t entry, const lex::H
                          size_t at, size_t last, uint8_t (&out)[4]) {
   const uint32_t first = dfa.next[entry + dfa.byte_class[text.p[at]]];
   const uint32_t second = dfa.next[first + dfa.byte_class[text.p[at + 1]]];
-  const uint32_t mark = text.marks[at + 2];
-  if (second != 0 && mark != second && (mark == 0 || !no_accept_after(text, at, last, second)))
+  const lex::Mark mark = text.marks[at + 2];
+  if (second != 0 && mark != lex::mark_of(second, dfa.shift) &&
+      (mark == 0 || !no_accept_after(text, at, last, second)))
     return 0;
   const int rule = dfa.info[first >> dfa.shift] & lex::kAcceptRule;
   const lex::QuickAction& action = kQuickActions[rule];
@@ -460,7 +460,7 @@ inline const uint8_t* repeated_tokens(const lex::DfaTables& dfa, uint32_t entry,
   const bool echo = action.kind == lex::QuickAction::kEcho && dfa.trail_head[rule] == 0;
   if (!emit && !echo) return q;
   while (at + 18 <= last && same_byte_run(text.p + at) &&
-         (second == 0 || marks_are(text.marks + at + 2, second))) {
+         (second == 0 || marks_are(text.marks + at + 2, lex::mark_of(second, dfa.shift)))) {
     write_repeated(emit, action.utf8, byte, d);
     at += 16;
   }
@@ -475,17 +475,17 @@ inline const uint8_t* repeated_tokens(const lex::DfaTables& dfa, uint32_t entry,
 inline constexpr size_t kPairBlock = 32;
 inline constexpr size_t kPairReach = kPairBlock + kMemoLookahead + 2;
 
-inline bool repeats_every_two(const uint8_t* p, const uint32_t* marks) {
+inline bool repeats_every_two(const uint8_t* p, const lex::Mark* marks) {
   bool same = true;
   for (size_t i = 0; i < kPairReach; i += 16) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     const __m128i on = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 2));
     same &= _mm_movemask_epi8(_mm_cmpeq_epi8(here, on)) == 0xFFFF;
   }
-  for (size_t i = 2; i < kPairReach; i += 4) {
+  for (size_t i = 2; i < kPairReach; i += 8) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + i));
     const __m128i on = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + i + 2));
-    same &= _mm_movemask_epi8(_mm_cmpeq_epi32(here, on)) == 0xFFFF;
+    same &= _mm_movemask_epi8(_mm_cmpeq_epi16(here, on)) == 0xFFFF;
   }
   return same;
 }

@@ -14,6 +14,8 @@
 #include "core/build/table_emitter.h"
 
 #include <iomanip>
+#include <stdexcept>
+#include <string>
 
 #include "core/runtime/tables.h"
 
@@ -57,6 +59,9 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
   const Dfa& dfa = compiled.dfa;
   const int shift = stride_shift(dfa.classes.count);
   const size_t states = dfa.next.size();
+  // The memo's marks hold a state's index in 16 bits.
+  if (states > kMostMarkedStates)
+    throw std::length_error(std::to_string(states) + " states: more than the memo can mark");
   TableData t;
   t.shift = static_cast<uint32_t>(shift);
   t.rule_count = static_cast<uint32_t>(compiled.rule_count);

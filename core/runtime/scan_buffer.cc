@@ -28,7 +28,7 @@ void ScanBuffer::open(std::FILE* stream, OutputWriter* output) {
   if (storage_ == nullptr) {
     capacity_ = kInitialCapacity;
     storage_ = static_cast<uint8_t*>(std::calloc(capacity_ + 2, 1));
-    marks_ = static_cast<uint32_t*>(std::calloc(capacity_ + 2, sizeof(uint32_t)));
+    marks_ = static_cast<Mark*>(std::calloc(capacity_ + 2, sizeof(Mark)));
     if (storage_ == nullptr || marks_ == nullptr) fail(kNoBufferMemory);
   }
   held_ = 0;
@@ -49,8 +49,8 @@ void ScanBuffer::grow() {
   auto* storage = static_cast<uint8_t*>(std::realloc(storage_, static_cast<size_t>(capacity) + 2));
   if (storage == nullptr) fail(kBufferOverflow);
   storage_ = storage;
-  auto* marks = static_cast<uint32_t*>(
-      std::realloc(marks_, (static_cast<size_t>(capacity) + 2) * sizeof(uint32_t)));
+  auto* marks =
+      static_cast<Mark*>(std::realloc(marks_, (static_cast<size_t>(capacity) + 2) * sizeof(Mark)));
   if (marks == nullptr) fail(kBufferOverflow);
   marks_ = marks;
   capacity_ = capacity;
@@ -64,7 +64,7 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
     moved = keep_from;
     std::memmove(storage_, storage_ + keep_from, pending);
     // Marks are kept for the positions inside the pending text and its end.
-    std::memmove(marks_, marks_ + keep_from, (pending + 1) * sizeof(uint32_t));
+    std::memmove(marks_, marks_ + keep_from, (pending + 1) * sizeof(Mark));
     held_ = pending;
     clean_ = clean_ > keep_from ? clean_ - keep_from : 0;
   }

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "core/output.h"
+#include "core/runtime/tables.h"
 
 namespace lex {
 
@@ -51,7 +52,7 @@ class ScanBuffer {
   void set_block_size(int32_t size) { block_size_ = size < 1 ? 1 : size; }
 
   uint8_t* bytes() { return storage_; }
-  uint32_t* marks() { return marks_; }
+  Mark* marks() { return marks_; }
 
   // Marks are valid (0 or a state) up to index clean_end(); beyond it they
   // are cleared only when the scanner first needs them, so text that no
@@ -63,12 +64,12 @@ class ScanBuffer {
     if (clean_ < from) clean_ = from;
     if (up_to > held_) up_to = held_;
     if (up_to <= clean_) return;
-    std::memset(marks_ + clean_ + 1, 0, (up_to - clean_) * sizeof(uint32_t));
+    std::memset(marks_ + clean_ + 1, 0, (up_to - clean_) * sizeof(Mark));
     clean_ = up_to;
   }
   // Clears the marks after `from` up to `up_to`, which they were valid to.
   void clear_marks(size_t from, size_t up_to) {
-    std::memset(marks_ + from + 1, 0, (up_to - from) * sizeof(uint32_t));
+    std::memset(marks_ + from + 1, 0, (up_to - from) * sizeof(Mark));
   }
   // The scanner wrote valid marks up to `up_to`.
   void marks_written(size_t up_to) {
@@ -85,7 +86,7 @@ class ScanBuffer {
   std::FILE* stream_ = nullptr;
   OutputWriter* output_ = nullptr;
   uint8_t* storage_ = nullptr;  // capacity + 2 bytes
-  uint32_t* marks_ = nullptr;   // capacity + 2 states
+  Mark* marks_ = nullptr;       // capacity + 2 states
   int32_t capacity_ = 0;
   int32_t block_size_ = kBlockSize;
   size_t held_ = 0;

@@ -39,7 +39,7 @@ int ScannerCore::longest_match(size_t& end) {
   const uint32_t shift = tables_.shift;
   uint32_t state = tables_.entry[condition_];
   uint8_t* bytes = buffer_.bytes();
-  uint32_t* marks = buffer_.marks();
+  Mark* marks = buffer_.marks();
   size_t held = buffer_.held();
   // A step at i reads bytes[i] and the mark of position i + 1: both must be
   // there, so the loop stops at `limit` to read more or clear more marks.
@@ -52,7 +52,7 @@ int ScannerCore::longest_match(size_t& end) {
   // ends, and only past the winning end (inside it they are never read).
   // A long tag that is one match then costs no marks at all.
   struct Jump {
-    uint32_t state;
+    Mark state;
     size_t from, to;  // marks (from, to] hold `state`
   };
   constexpr int kPendingJumps = 8;
@@ -76,11 +76,12 @@ int ScannerCore::longest_match(size_t& end) {
     // A jump that goes on where the last one stopped, or one step after it
     // (a block was read in between), extends it.
     Jump* last = jump_count > 0 ? &jumps[jump_count - 1] : nullptr;
-    if (last != nullptr && last->state == state && (last->to == i || last->to + 1 == i)) {
+    const Mark marked = mark_of(state, shift);
+    if (last != nullptr && last->state == marked && (last->to == i || last->to + 1 == i)) {
       last->to = stop;
     } else {
       if (jump_count == kPendingJumps) mark_jumps(pos_);
-      jumps[jump_count++] = {state, i, stop};
+      jumps[jump_count++] = {marked, i, stop};
     }
     buffer_.marks_written(stop);
     limit = limit_of(held);
@@ -122,19 +123,20 @@ int ScannerCore::longest_match(size_t& end) {
     // reads the byte at `at` and the mark after it.
     const uint8_t* at = bytes + i;
     const uint8_t* const stop = bytes + limit;
-    uint32_t* mark = marks + i;
+    Mark* mark = marks + i;
     uint32_t now = state;
     uint16_t now_info = 0;
     bool ended = false;
     while (at < stop) {
       now = next[now + byte_class[*at++]];
       ++mark;
-      if (now == 0 || *mark == now) {
+      const Mark index = mark_of(now, shift);
+      if (now == 0 || *mark == index) {
         ended = true;
         break;
       }
-      *mark = now;
-      now_info = info[now >> shift];
+      *mark = index;
+      now_info = info[index];
       if (now_info == 0) continue;
       if (now_info & kAcceptRule) {
         last_end = static_cast<size_t>(at - bytes);

@@ -218,7 +218,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
   };
   const DfaTables t = tables_;
   const uint8_t* const bytes = buffer_.bytes();
-  const uint32_t* const marks = buffer_.marks();
+  const Mark* const marks = buffer_.marks();
   const size_t held = buffer_.held();
   size_t clean = buffer_.clean_end();
   const uint16_t* const solo = t.solo + (static_cast<size_t>(condition_) << 8);
@@ -272,14 +272,14 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     const uint32_t s2 = t.next[s1 + t.byte_class[bytes[pos + 1]]];
     int rule;
     size_t length;
-    if (s2 == 0 || marks[pos + 2] == s2) {
+    if (s2 == 0 || marks[pos + 2] == mark_of(s2, t.shift)) {
       rule = info1 & kAcceptRule;
       length = 1;
     } else {
       const uint16_t info2 = t.info[s2 >> t.shift];
       if ((info2 & kAcceptRule) == 0 || (info2 & kAccelerated)) break;
       const uint32_t s3 = t.next[s2 + t.byte_class[bytes[pos + 2]]];
-      if (s3 != 0 && marks[pos + 3] != s3) break;
+      if (s3 != 0 && marks[pos + 3] != mark_of(s3, t.shift)) break;
       rule = info2 & kAcceptRule;
       length = 2;
     }

@@ -24,12 +24,13 @@ struct ShortMatch {
 };
 
 // The held text from a match start on, as a fast path sees it: the bytes up
-// to `end`, and the memo's marks (scanner.h): marks[i] is a state known to
-// lead to no accept from position p + i, readable for i < known.
+// to `end`, and the memo's marks (scanner.h): marks[i] is a state (its
+// mark_of) known to lead to no accept from position p + i, readable for
+// i < known.
 struct HeldText {
   const uint8_t* p;
   const uint8_t* end;
-  const uint32_t* marks;
+  const Mark* marks;
   size_t known;
 };
 
@@ -53,11 +54,11 @@ inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const HeldText
       text.end - at > static_cast<ptrdiff_t>(lookahead) ? at + lookahead : text.end;
   const size_t offset = static_cast<size_t>(at - text.p);
   const size_t known = text.known > offset ? text.known - offset : 0;
-  const uint32_t* const marks = text.marks + offset;
+  const Mark* const marks = text.marks + offset;
   for (const uint8_t* q = at; q < stop;) {
     state = t.next[state + t.byte_class[*q++]];
     const size_t i = static_cast<size_t>(q - at);
-    if (state == 0 || (i < known && marks[i] == state)) return found;
+    if (state == 0 || (i < known && marks[i] == mark_of(state, t.shift))) return found;
     const uint16_t info = t.info[state >> t.shift];
     if (info & kAcceptRule) {
       found.rule = info & kAcceptRule;

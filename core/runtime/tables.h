@@ -54,6 +54,13 @@ struct DfaTables {
   const uint32_t* echo_first;  // [condition_count * 256]
 };
 
+// The memo's marks (scanner.h) hold states by index (id >> shift), in 16
+// bits: half the memory of an id, and a long match attempt touches half the
+// pages. 0 is the dead state, which no mark needs: it means "not known".
+using Mark = uint16_t;
+inline constexpr uint32_t kMostMarkedStates = 65536;
+inline Mark mark_of(uint32_t id, uint32_t shift) { return static_cast<Mark>(id >> shift); }
+
 inline constexpr uint16_t kAcceptRule = 0x7FFF;
 inline constexpr uint16_t kAccelerated = 0x8000;
 inline constexpr int kAccelBytes = 3;
