@@ -303,10 +303,11 @@ inline size_t plain_tag(const uint8_t* p, const uint8_t* end, CloseSearch& close
   return static_cast<size_t>(close + 1 - p);
 }
 
-// Copies the `length` bytes of a tag or comment at `q` to `d`, sixteen at
-// a time where the bytes at hand reach past them: the output room takes
-// what is written beyond (less than sixteen bytes).
-inline void copy_markup(uint8_t* d, const uint8_t* q, size_t length, const uint8_t* end) {
+// Copies the `length` bytes of an echoed token at `q` (a tag, a comment, a
+// Latin form) to `d`, sixteen at a time where the bytes at hand reach past
+// them: the output room takes what is written beyond (less than sixteen
+// bytes).
+inline void copy_echoed(uint8_t* d, const uint8_t* q, size_t length, const uint8_t* end) {
 #if defined(__SSE2__)
   if (end - q >= static_cast<ptrdiff_t>(length + 16)) {
     for (size_t i = 0; i < length; i += 16)
@@ -592,7 +593,7 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
           const lex::ShortMatch latin = lex::short_match(dfa, entry, text, q, kLatinLookahead);
           if (latin.rule != 0 && dfa.trail_head[latin.rule] == 0 &&
               kQuickActions[latin.rule].kind == lex::QuickAction::kEcho) {
-            copy_markup(d, q, latin.length, end);
+            copy_echoed(d, q, latin.length, end);
             d += latin.length;
             q += latin.length;
             continue;
@@ -609,7 +610,7 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
     if (tags && *q == '<') {
       const size_t length = q[1] == '!' ? plain_comment(q, end, closes) : plain_tag(q, end, closes);
       if (length != 0) {
-        copy_markup(d, q, length, end);
+        copy_echoed(d, q, length, end);
         d += length;
         q += length;
         continue;
