@@ -391,7 +391,8 @@ TEST(TextRun, TextOnlySpanBytes) {
 TEST(TextRun, WideSpanClassesAgree) {
   if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2 here";
   const std::string alphabet =
-      "aAbBcCdDeEgGhHjJkKlLmMnNoOqQvVwWxXyYzZ@`[{09/:,.-!?;()\x20\t\n\r\"&<"
+      "aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOqQvVwWxXyYzZ@`[{~\x7F"
+      "09/:,.-+!?;()\x20\t\n\r\"&<"
       "\x80\x86\x87\x8C\x8D\x90\x91\xA0\xA1\xBD\xBE\xBF\xC2\xC4\xC5\xC6\xD0\xE2\xFE\xFF'`";
   const std::vector<std::string> words = {"back", "HoMe", "ng", ",,",
                                           "5 m",  "3 k",  "lj", "d\xC5\xBE"};

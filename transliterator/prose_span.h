@@ -244,10 +244,11 @@ inline ProseSpan prose_span(const uint8_t* p, bool text_mode) {
                          16 * kSpanBlocks - 1);
 }
 
-// Prose spans of up to 63 bytes, from masks kept for two chunks of 64 bytes
-// that follow each other: each byte is classified once, however many spans
-// look at it. A span at `q` reads the 64 bits from q on out of the two
-// chunks. The second chunk is classified only when a span reaches it (text
+// Prose spans from masks kept for two chunks of 64 bytes that follow each
+// other: each byte is classified once, however many spans look at it. A
+// span at `q` reads the 64 bits from q on out of the two chunks (up to 63
+// bytes); with wide registers, where those stop nothing, the window moves
+// on chunk by chunk (long_span). The second chunk is classified only when a span reaches it (text
 // between tags is often short); when q passes into it, it becomes the
 // first. A window lives for one text run (the bytes it classified stay
 // where they are).
@@ -268,10 +269,8 @@ class SpanWindow {
     size_t at = base_ != nullptr ? static_cast<size_t>(q - base_) : 2 * kChunk;
     if (at >= kChunk) {
       if (at < 2 * kChunk && high_known_) {
-        low_ = high_;
-        base_ += kChunk;
+        drop_first();
         at -= kChunk;
-        high_known_ = false;
       } else if (end - q >= static_cast<ptrdiff_t>(kChunkReach)) {
         base_ = q;
         at = 0;
@@ -310,12 +309,12 @@ class SpanWindow {
   }
 
   // The span at `q` when the 64 bytes from it stop nothing, for the wide
-  // writer only when it is longer than kLongestSpan (it finds the digraphs
-  // itself: no heads), which may read
-  // kWideSpanReach bytes from any 64 bytes looked at: the caller leaves room
-  // for the first 64 beyond those. The window moves on chunk by chunk while
-  // no byte stops, up to kLongestWideSpan bytes and while that reach stays
-  // at hand; the first byte not looked at counts as a stop.
+  // writer, which may read kWideSpanReach bytes from any 64 bytes looked at
+  // (the caller leaves room for the first 64 beyond those), and finds the
+  // digraphs itself: heads are given only for a span shorter than 64 bytes.
+  // The window moves on chunk by chunk while no byte stops, up to
+  // kLongestWideSpan bytes and while that reach stays at hand; the first
+  // byte not looked at counts as a stop.
   [[gnu::noinline]] ProseSpan long_span(const uint8_t* q, const uint8_t* end, int shift) {
     size_t covered = 0;  // the bytes from q on that stop nothing
     ptrdiff_t last_blank = -1;
@@ -348,12 +347,17 @@ class SpanWindow {
     return span;
   }
 
-  // Moves the window on by one chunk (the second becomes the first) and
-  // classifies the chunk after it (false: the bytes at hand do not reach).
-  bool advance(const uint8_t* end) {
+  // Moves the window on by one chunk: the second becomes the first.
+  void drop_first() {
     low_ = high_;
     base_ += kChunk;
     high_known_ = false;
+  }
+
+  // Moves the window on by one chunk and classifies the chunk after it
+  // (false: the bytes at hand do not reach).
+  bool advance(const uint8_t* end) {
+    drop_first();
     return classify_high(end);
   }
 

@@ -153,21 +153,16 @@ constexpr HalfTables kLetterSecond = half_tables({{
 }});
 constexpr uint8_t kLead = 15, kBa = 16, kHo = 32, kHead = 64 | 128;
 
-// The classes against the byte sets they stand for.
-constexpr bool serbian_ascii_letter(int b) {
-  const int lower = b | 0x20;
-  return lower >= 'a' && lower <= 'z' && lower != 'q' && lower != 'w' && lower != 'x' &&
-         lower != 'y';
-}
+// The classes against the byte sets they stand for (span_mark,
+// letter_table.h: the blanks, marks and digits of a span).
 constexpr bool classes_agree() {
   for (int b = 0; b < 256; ++b) {
     const uint8_t c = kByteClasses.classes(b);
+    const bool digit = b >= '0' && b <= '9';
     const bool blank = b == ' ' || b == '\t' || b == '\n';
-    const bool mark = b == '!' || b == '(' || b == ')' || b == ',' || b == '-' || b == '.' ||
-                      b == ';' || b == '?';
     if (((c & (kLettersAtoO | kLettersPtoZ)) != 0) != serbian_ascii_letter(b) ||
-        ((c & kDigit) != 0) != (b >= '0' && b <= '9') || ((c & kBlank) != 0) != blank ||
-        ((c & kSeparator) != 0) != (blank || mark) || ((c & kOpen) != 0) != (b == '<'))
+        ((c & kDigit) != 0) != digit || ((c & kBlank) != 0) != blank ||
+        ((c & kSeparator) != 0) != (span_mark(b) && !digit) || ((c & kOpen) != 0) != (b == '<'))
       return false;
     const uint8_t l = kLetterFirst.classes(b), s = kLetterSecond.classes(b);
     if (((l & 3) != 0) != (b == 0xC4) || ((l & 12) != 0) != (b == 0xC5) ||

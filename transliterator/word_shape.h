@@ -21,6 +21,14 @@
 namespace kirilex {
 
 #if defined(__SSE2__)
+// The ASCII letters but q, w, x and y, as the tests below and the class
+// tables of span_masks_avx2.cc assume them.
+constexpr bool serbian_ascii_letter(int b) {
+  const int lower = b | 0x20;
+  return lower >= 'a' && lower <= 'z' && lower != 'q' && lower != 'w' && lower != 'x' &&
+         lower != 'y';
+}
+
 // Byte classes of sixteen bytes, shared by the word tests here and the
 // prose-span test (prose_span.h); `lower` is the bytes with 0x20 set, `next`
 // the bytes one on. Bytes from 0x80 on compare as negative, so they are no
@@ -109,8 +117,7 @@ inline bool letters_only(const uint8_t* p, size_t count) {
 constexpr bool simple_words_agree(const LetterTable& table) {
   for (int b = 0; b < 128; ++b) {
     const int lower = b | 0x20;
-    const bool letter = lower >= 'a' && lower <= 'z' && lower != 'q' && lower != 'w' &&
-                        lower != 'x' && lower != 'y';
+    const bool letter = serbian_ascii_letter(b);
     if ((table.ascii[b] != 0) != letter) return false;
     const bool head = letter && (lower == 'd' || lower == 'l' || lower == 'n');
     if ((table.kind[b] >= LetterTable::kHead) != head) return false;
