@@ -11,6 +11,9 @@ Writes into OUT_DIR (created if needed):
   news.txt           ~20 MiB plain Serbian Latin text in agency-news style
   lt.html a.txt lta.html www.txt abcd.txt img-base64.html meta.html
                      10 MiB adversarial inputs (one byte pattern or one tag)
+  dotted.txt at-tag.txt
+                     10 MiB of lines that match attempts from neighbouring
+                     starts all read to the end, out of step with each other
 
 The output is deterministic for a given machine: the random generator has a
 fixed seed, and the vocabulary comes from the sr@latin message catalogues
@@ -532,6 +535,13 @@ def main():
     write(os.path.join(out, "abcd.txt"), repeat_to(b"ab.cd.", size))
     write(os.path.join(out, "img-base64.html"), img_base64(rng, size))
     write(os.path.join(out, "meta.html"), meta_tag(size))
+    # A dotted name of single letters that a digit ends: the attempts from
+    # its letters and from its dots; an address before a tag that never
+    # closes: the attempts from the name before "@" and from the "<".
+    write(os.path.join(out, "dotted.txt"),
+          repeat_to(b"x.yz." + b"a." * 28 + b"1 ", size))
+    write(os.path.join(out, "at-tag.txt"),
+          repeat_to(b":xa@" + b"a" * 150 + b"<", size))
     return 0
 
 

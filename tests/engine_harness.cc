@@ -59,6 +59,7 @@ ScanResult scan(const CompiledRules& compiled, const std::string& input, int blo
     Scanner<RecordingProgram> scanner(compiled.tables(), compiled.rules().rules, program, writer);
     scanner.set_block_size(block_size);
     scanner.run(in, condition);
+    result.examined = scanner.examined();
   });
   return result;
 }

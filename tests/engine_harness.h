@@ -24,6 +24,7 @@ struct Token {
 struct ScanResult {
   std::string output;
   std::vector<Token> tokens;
+  size_t examined = 0;  // bytes read by the match loop (ScannerCore::examined)
 };
 
 // A rule set compiled into in-memory tables.

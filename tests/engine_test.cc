@@ -198,6 +198,65 @@ TEST(Engine, JumpsThroughLongTextKeepTheMemoExact) {
   }
 }
 
+TEST(Engine, AttemptsOutOfStepStayLinear) {
+  // Match attempts from neighbouring starts that pass the same positions in
+  // different states, all reading to the end of a long line: in a dotted
+  // name of single letters, from a letter and from a dot; before an open
+  // tag, from a name before "@" and from the "<". Each would overwrite the
+  // other's failed marks, and the line would be read again from every
+  // start. The match loop must read each byte a bounded number of times,
+  // however long the line, and the tokens stay those of the plain loop.
+  struct Case {
+    const char* name;
+    std::vector<Rule> rules;
+    std::string head, middle, tail;  // a line: head, middle repeated, tail
+    std::string head_out, middle_out, tail_out;
+  };
+  const std::vector<Case> cases = {
+      {"a dotted name of single letters",
+       {{0, {A}, R"([a-z]+(\.[a-z]+)*\.[a-z]{2,3}[\x20.])", {echo()}},
+        {0, {A}, R"([-.0-9a-z]+@[a-z]+)", {echo()}},
+        {0, {A}, "[a-z]", {write("L")}}},
+       "x.yz.",
+       "a.",
+       "1 ",
+       "x.yz.",
+       "L.",
+       "1 "},
+      {"a name before @ and a tag that never closes",
+       {{0, {A}, R"([a-z]+@[a-z]{2,}<[^>]+>)", {echo()}},
+        {0, {A}, R"(<[^>]+>x)", {write("T")}},
+        {0, {A}, "[a-z]", {write("L")}}},
+       ":x@",
+       "a",
+       "<",
+       ":L@",
+       "L",
+       "<"},
+  };
+  for (const Case& c : cases) {
+    TestRules rules(c.rules);
+    CompiledRules compiled(rules.set());
+    for (size_t repeats : {100, 1000}) {
+      std::string line = c.head, line_out = c.head_out;
+      for (size_t k = 0; k < repeats; ++k) {
+        line += c.middle;
+        line_out += c.middle_out;
+      }
+      line += c.tail;
+      line_out += c.tail_out;
+      std::string input, expected;
+      while (input.size() < 200000) {
+        input += line;
+        expected += line_out;
+      }
+      const ScanResult result = scan(compiled, input);
+      EXPECT_EQ(result.output, expected) << c.name << ", " << repeats;
+      EXPECT_LE(result.examined, 4 * input.size()) << c.name << ", " << repeats;
+    }
+  }
+}
+
 TEST(Engine, AccelerationFindsTheFirstOfItsBytes) {
   // One, two or three bytes to look for, at every offset around the
   // sixteen-byte blocks of the search and in the tail after them.

@@ -342,15 +342,16 @@ inline size_t plain_comment(const uint8_t* p, const uint8_t* end, CloseSearch& c
 // True when, from `state` after the first two bytes of a token at `at`,
 // the automaton reaches no accepting state before it dies or meets a state
 // that the failed marks show to lead nowhere, within kMemoLookahead bytes of
-// `at` and below `last`. (A marked state accepts nothing: equality ends the
-// look at once.) It is kept out of line and reads the tables itself, so
-// that the run's loop keeps its own copy of them in registers.
+// `at` and below `last`. (A marked state accepts nothing, nor does a state
+// that it covers: meeting one ends the look at once.) It is kept out of
+// line and reads the tables itself, so that the run's loop keeps its own
+// copy of them in registers.
 inline constexpr size_t kMemoLookahead = 8;
 
 [[gnu::noinline]] bool no_accept_after(const lex::HeldText& text, size_t at, size_t last,
                                        uint32_t state) {
   const lex::DfaTables dfa = kTables;
-  for (size_t i = 2; state != 0 && text.marks[at + i] != lex::mark_of(state, dfa.shift); ++i) {
+  for (size_t i = 2; state != 0 && !lex::mark_fails(dfa, text.marks[at + i], state); ++i) {
     if ((dfa.info[state >> dfa.shift] & lex::kAcceptRule) != 0 || i == kMemoLookahead ||
         at + i + 1 >= last) {
       return false;
@@ -401,7 +402,7 @@ inline size_t memo_token(const lex::DfaTables& dfa, uint32_t entry, const lex::H
   const uint32_t first = dfa.next[entry + dfa.byte_class[text.p[at]]];
   const uint32_t second = dfa.next[first + dfa.byte_class[text.p[at + 1]]];
   const lex::Mark mark = text.marks[at + 2];
-  if (second != 0 && mark != lex::mark_of(second, dfa.shift) &&
+  if (second != 0 && !lex::mark_fails(dfa, mark, second) &&
       (mark == 0 || !no_accept_after(text, at, last, second)))
     return 0;
   const int rule = dfa.info[first >> dfa.shift] & lex::kAcceptRule;

@@ -10,17 +10,37 @@
 //    state that accepts and can go nowhere else; such a match is one byte
 //    and needs no automaton run at all;
 //  - echo_first: the states after one byte whose rule only echoes, so that
-//    a fast path decides a one-byte token from the next byte alone.
+//    a fast path decides a one-byte token from the next byte alone;
+//  - cover rows: the covering relation (covering.cc), one bit row per
+//    state that covers any, equal rows shared.
 #include "core/build/table_emitter.h"
 
 #include <iomanip>
+#include <map>
 #include <stdexcept>
 #include <string>
 
+#include "core/build/covering.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
 namespace {
+
+// The covering relation as rows of bits, row 0 all zero.
+void add_cover_rows(const Dfa& dfa, TableData& t) {
+  const CoveringRelation relation = covering_relation(dfa);
+  const size_t words = relation.words_per_row();
+  t.covered.assign(words, 0);
+  t.cover_row.assign(dfa.next.size(), 0);
+  std::map<std::vector<uint64_t>, uint32_t> rows;
+  rows.emplace(std::vector<uint64_t>(words, 0), 0);
+  for (size_t m = 0; m < dfa.next.size(); ++m) {
+    std::vector<uint64_t> row(relation.row(m), relation.row(m) + words);
+    const auto [at, added] = rows.try_emplace(row, static_cast<uint32_t>(t.covered.size()));
+    if (added) t.covered.insert(t.covered.end(), row.begin(), row.end());
+    t.cover_row[m] = at->second;
+  }
+}
 
 int stride_shift(int classes) {
   int shift = 0;
@@ -48,7 +68,11 @@ void emit_array(std::ostream& out, const char* type, const char* name, const std
   out << "const " << type << " " << name << "[" << values.size() << "] = {";
   for (size_t i = 0; i < values.size(); ++i) {
     if (i % per_line == 0) out << "\n   ";
-    out << " " << static_cast<uint64_t>(values[i]) << ",";
+    // Words of 64 bits in hex: a decimal literal past INT64_MAX has no type.
+    if constexpr (sizeof(T) == 8)
+      out << " 0x" << std::hex << values[i] << std::dec << "u,";
+    else
+      out << " " << static_cast<uint64_t>(values[i]) << ",";
   }
   out << "\n};\n\n";
 }
@@ -104,13 +128,15 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
   for (int r = 0; r <= compiled.rule_count; ++r)
     if (compiled.trail_entry[r] >= 0)
       t.trail_head[r] = static_cast<uint32_t>(dfa.entries[compiled.trail_entry[r]]) << shift;
+  add_cover_rows(dfa, t);
   return t;
 }
 
 DfaTables TableData::view() const {
   return {byte_class.data(), next.data(),        shift,        static_cast<uint32_t>(info.size()),
           info.data(),       accel_bytes.data(), entry.data(), static_cast<uint32_t>(entry.size()),
-          trail_head.data(), rule_count,         solo.data(),  echo_first.data()};
+          trail_head.data(), rule_count,         solo.data(),  echo_first.data(),
+          cover_row.data(),  covered.data()};
 }
 
 void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_name,
@@ -135,12 +161,14 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
   emit_array(out, "uint32_t", "kTrailHead", t.trail_head, 8);
   emit_array(out, "uint16_t", "kSolo", t.solo, 16);
   emit_array(out, "uint32_t", "kEchoFirst", t.echo_first, 16);
+  emit_array(out, "uint32_t", "kCoverRow", t.cover_row, 16);
+  emit_array(out, "uint64_t", "kCovered", t.covered, 4);
   out << "}  // namespace\n\n"
       << "extern const lex::DfaTables kTables;\n"
       << "const lex::DfaTables kTables = {\n"
       << "    kByteClass, kNext, " << shift << ", " << states << ", kInfo, kAccelBytes, kEntry,\n"
       << "    " << compiled.condition_count << ", kTrailHead, " << compiled.rule_count
-      << ", kSolo, kEchoFirst,\n};\n\n"
+      << ", kSolo, kEchoFirst, kCoverRow, kCovered,\n};\n\n"
       << "}  // namespace " << name_space << "\n";
 }
 

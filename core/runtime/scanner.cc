@@ -131,7 +131,8 @@ int ScannerCore::longest_match(size_t& end) {
       now = next[now + byte_class[*at++]];
       ++mark;
       const Mark index = mark_of(now, shift);
-      if (now == 0 || *mark == index) {
+      const Mark seen = *mark;
+      if (now == 0 || seen == index || (seen != 0 && mark_covers(tables_, seen, index))) {
         ended = true;
         break;
       }
@@ -151,6 +152,7 @@ int ScannerCore::longest_match(size_t& end) {
   }
   if (last_rule == 0) fatal(kEndOfBufferMissed);  // the default rule always matches
   mark_jumps(last_end);
+  examined_ += i - pos_;
   end = last_end;
   return last_rule;
 }

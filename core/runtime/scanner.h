@@ -30,6 +30,15 @@
 // marks. A later visit in a different state simply overwrites a mark: the
 // memo may forget, never lie.
 //
+// One state per position is too little where attempts from neighbouring
+// starts pass the same positions in different states (from the letters and
+// from the dots of a long dotted name): each overwrites the other's marks,
+// and each reads to the end again. So a mark also stops the states it
+// covers (core/build/covering.cc): states whose every way to an accept
+// passes an accept of the marked state. The attempt with fewer live rules
+// stops where the one with more has failed, and its marks, which would
+// have overwritten those of the larger state, are not written.
+//
 // Fast paths, all with the same output as the plain loop:
 //  - solo bytes: where the tables say that a byte alone is the whole match,
 //    no automaton runs; a run of such bytes whose rule only echoes is
@@ -82,6 +91,10 @@ class ScannerCore {
 
   OutputWriter& out() { return out_; }
 
+  // Bytes the match loop has read so far, over all its attempts (jumps
+  // included): what the memo keeps in proportion to the input.
+  size_t examined() const { return examined_; }
+
   // Flushes what was written so far and ends the process with `message`.
   [[noreturn]] void fatal(const char* message);
 
@@ -118,6 +131,7 @@ class ScannerCore {
   size_t fast_run_blocked_ = 0;  // the program's fast_run refuses positions before this
   int condition_ = 0;
   std::vector<int> stack_;
+  size_t examined_ = 0;
 };
 
 // A program supplies its rules (actions by rule number) and, as it needs
@@ -272,14 +286,14 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     const uint32_t s2 = t.next[s1 + t.byte_class[bytes[pos + 1]]];
     int rule;
     size_t length;
-    if (s2 == 0 || marks[pos + 2] == mark_of(s2, t.shift)) {
+    if (s2 == 0 || mark_fails(t, marks[pos + 2], s2)) {
       rule = info1 & kAcceptRule;
       length = 1;
     } else {
       const uint16_t info2 = t.info[s2 >> t.shift];
       if ((info2 & kAcceptRule) == 0 || (info2 & kAccelerated)) break;
       const uint32_t s3 = t.next[s2 + t.byte_class[bytes[pos + 2]]];
-      if (s3 != 0 && marks[pos + 3] != mark_of(s3, t.shift)) break;
+      if (s3 != 0 && !mark_fails(t, marks[pos + 3], s3)) break;
       rule = info2 & kAcceptRule;
       length = 2;
     }

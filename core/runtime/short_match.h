@@ -4,9 +4,10 @@
 // match, exactly as the full match loop would find it. Otherwise (or when
 // the bytes at hand run out first) nothing is decided and the caller leaves
 // the token to the full loop. The memo's failed marks end it early, as in
-// the full loop, so that text the full loop has already read past is not
-// read again. Fast paths use it for the short tokens between the runs they
-// take themselves: blanks, punctuation, short tags, references.
+// the full loop (a mark of the same state or of one that covers it), so
+// that text the full loop has already read past is not read again. Fast
+// paths use it for the short tokens between the runs they take
+// themselves: blanks, punctuation, short tags, references.
 #pragma once
 
 #include <cstddef>
@@ -58,7 +59,7 @@ inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const HeldText
   for (const uint8_t* q = at; q < stop;) {
     state = t.next[state + t.byte_class[*q++]];
     const size_t i = static_cast<size_t>(q - at);
-    if (state == 0 || (i < known && marks[i] == mark_of(state, t.shift))) return found;
+    if (state == 0 || (i < known && mark_fails(t, marks[i], state))) return found;
     const uint16_t info = t.info[state >> t.shift];
     if (info & kAcceptRule) {
       found.rule = info & kAcceptRule;

@@ -52,6 +52,14 @@ struct DfaTables {
   // dead state, the byte alone is a token that is copied: a blank between
   // words costs two lookups.
   const uint32_t* echo_first;  // [condition_count * 256]
+
+  // The memo's second test (scanner.h): a mark of state m also fails state
+  // s when bit s % 64 of covered[cover_row[m] + s / 64] is set (m and s as
+  // indices, id >> shift). cover_row holds word offsets; the row at offset
+  // 0 is all zero, and serves the dead state (a mark not known) and every
+  // state that covers nothing. Equal rows are stored once.
+  const uint32_t* cover_row;  // [state_count]
+  const uint64_t* covered;    // [rows * ((state_count + 63) / 64)]
 };
 
 // The memo's marks (scanner.h) hold states by index (id >> shift), in 16
@@ -60,6 +68,19 @@ struct DfaTables {
 using Mark = uint16_t;
 inline constexpr uint32_t kMostMarkedStates = 65536;
 inline Mark mark_of(uint32_t id, uint32_t shift) { return static_cast<Mark>(id >> shift); }
+
+// Whether a mark of state index `mark` fails the state of index `state`
+// too (one load more than the test for equal states).
+inline bool mark_covers(const DfaTables& t, uint32_t mark, uint32_t state) {
+  return (t.covered[t.cover_row[mark] + (state >> 6)] >> (state & 63)) & 1;
+}
+
+// Whether a mark fails the state of id `id`: it holds that state, or one
+// that covers it.
+inline bool mark_fails(const DfaTables& t, Mark mark, uint32_t id) {
+  const Mark index = mark_of(id, t.shift);
+  return mark == index || (mark != 0 && mark_covers(t, mark, index));
+}
 
 inline constexpr uint16_t kAcceptRule = 0x7FFF;
 inline constexpr uint16_t kAccelerated = 0x8000;
