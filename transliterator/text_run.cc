@@ -591,13 +591,25 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
           // dotted name: the automaton decides it with a longer look, or
           // the match loop takes the next kLatinLookahead bytes (so that a
           // look that decides nothing is paid once per that many bytes).
+          // A word of one letter may also be a letter's token (before the
+          // "." of a name that the memo shows to lead nowhere); in a longer
+          // word the match loop takes the letters, at less cost than a look
+          // for each.
           const lex::ShortMatch latin = lex::short_match(dfa, entry, text, q, kLatinLookahead);
-          if (latin.rule != 0 && dfa.trail_head[latin.rule] == 0 &&
-              kQuickActions[latin.rule].kind == lex::QuickAction::kEcho) {
-            copy_echoed(d, q, latin.length, end);
-            d += latin.length;
-            q += latin.length;
-            continue;
+          if (latin.rule != 0 && dfa.trail_head[latin.rule] == 0) {
+            const lex::QuickAction& action = kQuickActions[latin.rule];
+            if (action.kind == lex::QuickAction::kEcho) {
+              copy_echoed(d, q, latin.length, end);
+              d += latin.length;
+              q += latin.length;
+              continue;
+            }
+            if (action.kind == lex::QuickAction::kEmit && latin.length == length) {
+              std::memcpy(d, action.utf8, 4);
+              d += action.length;
+              q += latin.length;
+              continue;
+            }
           }
           blocked = latin.rule != 0 ? length : kLatinLookahead;
           break;

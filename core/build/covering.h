@@ -31,9 +31,10 @@ class CoveringRelation {
   std::vector<uint64_t> bits_;
 };
 
-// Automata of more states than this get an empty relation: the pair table
-// the computation needs grows with the square of the states.
-inline constexpr size_t kMostCoveredStates = 8192;
+// Automata of more states than this get an empty relation (the memo then
+// holds one state per position, as before): the work of the computation
+// grows with classes x states^2, some seconds at this size.
+inline constexpr size_t kMostCoveredStates = 4096;
 
 CoveringRelation covering_relation(const Dfa& dfa);
 

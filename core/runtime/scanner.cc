@@ -124,19 +124,19 @@ int ScannerCore::longest_match(size_t& end) {
     const uint8_t* at = bytes + i;
     const uint8_t* const stop = bytes + limit;
     Mark* mark = marks + i;
-    uint32_t now = state;
+    size_t now = state;
     uint16_t now_info = 0;
     bool ended = false;
     while (at < stop) {
       now = next[now + byte_class[*at++]];
       ++mark;
-      const Mark index = mark_of(now, shift);
-      const Mark seen = *mark;
+      const uint32_t index = static_cast<uint32_t>(now >> shift);
+      const uint32_t seen = *mark;
       if (now == 0 || seen == index || (seen != 0 && mark_covers(tables_, seen, index))) {
         ended = true;
         break;
       }
-      *mark = index;
+      *mark = static_cast<Mark>(index);
       now_info = info[index];
       if (now_info == 0) continue;
       if (now_info & kAcceptRule) {
@@ -146,7 +146,7 @@ int ScannerCore::longest_match(size_t& end) {
       if (now_info & kAccelerated) break;
     }
     i = static_cast<size_t>(at - bytes);
-    state = now;
+    state = static_cast<uint32_t>(now);
     if (ended) break;
     if (now_info & kAccelerated) jump(now_info);
   }
