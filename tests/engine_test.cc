@@ -286,6 +286,53 @@ TEST(Engine, AccelerationFindsTheFirstOfItsBytes) {
   }
 }
 
+TEST(Engine, RangeSearchFindsTheFirstByteOutside) {
+  // Ranges as the tables hold them: first bytes, then lengths less one,
+  // unused ones repeating the first. A byte just outside each bound, at
+  // every offset around the sixteen-byte blocks and in the tail.
+  uint8_t letters[2 * kStayRanges] = {};
+  const std::pair<uint8_t, uint8_t> bounds[] = {{'A', 'Z'}, {'a', 'z'}, {0xF0, 0xFF}};
+  for (int k = 0; k < kStayRanges; ++k) {
+    const auto [first, last] = bounds[k < 3 ? k : 0];
+    letters[k] = first;
+    letters[kStayRanges + k] = static_cast<uint8_t>(last - first);
+  }
+  for (size_t length : {0, 1, 4, 5, 15, 16, 17, 20, 21, 36, 100}) {
+    std::vector<uint8_t> inside(length);
+    for (size_t at = 0; at < length; ++at) inside[at] = "AZazq\xF0\xFF"[at % 7];
+    EXPECT_EQ(find_first_outside(inside.data(), inside.data() + length, letters),
+              inside.data() + length)
+        << length << " bytes inside";
+    for (size_t at = 0; at < length; ++at) {
+      for (const uint8_t outside : std::vector<uint8_t>{'@', '[', '`', '{', 0xEF, 0x00}) {
+        std::vector<uint8_t> text = inside;
+        text[at] = outside;
+        EXPECT_EQ(find_first_outside(text.data(), text.data() + length, letters), text.data() + at)
+            << "byte " << int{outside} << " at " << at << " of " << length;
+      }
+    }
+  }
+}
+
+TEST(Engine, LongRunsInRangesKeepTheMemoExact) {
+  // A state that stays in itself on letters: an attempt through a long run
+  // of them jumps to its end. The run ends in "@" and a letter (one match),
+  // in "@" alone (no match: every letter is a token, the marks decide), or
+  // at the end of the input; the dots after it keep the end of the run away
+  // from the end of the input.
+  TestRules rules({{0, {A}, "[a-z]+@[a-z]", {write("M")}}, {0, {A}, "[a-z]", {write("L")}}});
+  CompiledRules compiled(rules.set());
+  const std::string run(20000, 'q'), dots(40, '.');
+  for (int block : {8192, 1000, 7}) {
+    EXPECT_EQ(scan(compiled, run + "@b" + dots, block).output, "M" + dots) << "blocks of " << block;
+    const ScanResult open = scan(compiled, run + "@" + dots, block);
+    EXPECT_EQ(open.output, std::string(run.size(), 'L') + "@" + dots) << "blocks of " << block;
+    EXPECT_LE(open.examined, 4 * run.size()) << "blocks of " << block;
+    EXPECT_EQ(scan(compiled, "x" + run, block).output, "L" + std::string(run.size(), 'L'))
+        << "blocks of " << block;
+  }
+}
+
 TEST(EngineDeath, StackUnderflowIsFatal) {
   TestRules rules({{0, {A}, "x", {echo(), pop_state()}}});
   CompiledRules compiled(rules.set());

@@ -20,6 +20,8 @@ struct TableData {
   uint32_t shift = 0;
   std::vector<uint16_t> info;
   std::vector<uint8_t> accel_bytes;
+  std::vector<uint8_t> stays_in_ranges;
+  std::vector<uint8_t> stay_ranges;
   std::vector<uint32_t> entry;
   std::vector<uint32_t> trail_head;
   std::vector<uint16_t> solo;

@@ -1,7 +1,11 @@
-// The search behind acceleration: in a state that stays in itself on every
-// byte but one to three, the scanner jumps to the first of those bytes. One
-// byte is memchr's job; for two or three, sixteen bytes are compared at a
-// time against all of them.
+// The searches behind acceleration. In a state that stays in itself on
+// every byte but one to three, the scanner jumps to the first of those
+// bytes: one byte is memchr's job; for two or three, sixteen bytes are
+// compared at a time against all of them. In a state that stays in itself on
+// the bytes of a few ranges, it jumps to the first byte outside them:
+// sixteen bytes at a time, a byte b is inside the range from `first` of
+// length `span` + 1 when b - first (wrapping) saturates to 0 after taking
+// `span` away.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +41,42 @@ inline const uint8_t* find_first_of(const uint8_t* p, const uint8_t* end, const 
   }
 #endif
   while (p < end && *p != a && *p != b && *p != c) ++p;
+  return p;
+}
+
+// The first byte in [p, end) outside every range of `ranges` (kStayRanges
+// first bytes, then as many lengths less one), or end.
+inline const uint8_t* find_first_outside(const uint8_t* p, const uint8_t* end,
+                                         const uint8_t* ranges) {
+  auto inside = [ranges](uint8_t byte) {
+    for (int k = 0; k < kStayRanges; ++k)
+      if (static_cast<uint8_t>(byte - ranges[k]) <= ranges[kStayRanges + k]) return true;
+    return false;
+  };
+  // Most jumps are short (the rest of a word): the first bytes one by one.
+  for (int k = 0; k < 4 && p < end; ++k, ++p)
+    if (!inside(*p)) return p;
+#if defined(__SSE2__)
+  if (end - p >= 16) {
+    __m128i first[kStayRanges], span[kStayRanges];
+    for (int k = 0; k < kStayRanges; ++k) {
+      first[k] = _mm_set1_epi8(static_cast<char>(ranges[k]));
+      span[k] = _mm_set1_epi8(static_cast<char>(ranges[kStayRanges + k]));
+    }
+    const __m128i zero = _mm_setzero_si128();
+    do {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      __m128i in = zero;
+      for (int k = 0; k < kStayRanges; ++k)
+        in = _mm_or_si128(in,
+                          _mm_cmpeq_epi8(_mm_subs_epu8(_mm_sub_epi8(v, first[k]), span[k]), zero));
+      const int outside = ~_mm_movemask_epi8(in) & 0xFFFF;
+      if (outside != 0) return p + __builtin_ctz(static_cast<unsigned>(outside));
+      p += 16;
+    } while (end - p >= 16);
+  }
+#endif
+  while (p < end && inside(*p)) ++p;
   return p;
 }
 

@@ -66,11 +66,17 @@ int ScannerCore::longest_match(size_t& end) {
     jump_count = 0;
   };
   // In an accelerated state, which stays itself up to the next occurrence
-  // of one of its leaving bytes: jumps there; every position passed is to
-  // be marked with the state. False when that is the next byte.
-  auto jump = [&](uint16_t state_info) {
-    const uint8_t* found = find_first_of(bytes + i, bytes + held,
-                                         tables_.accel_bytes + (state >> shift) * kAccelBytes);
+  // of one of its leaving bytes, or in a state that stays in ranges of
+  // bytes (`in_ranges`), up to the next byte outside them: jumps there;
+  // every position passed is to be marked with the state. False when that
+  // is the next byte.
+  auto jump = [&](uint16_t state_info, bool in_ranges = false) {
+    const size_t index = state >> shift;
+    const uint8_t* found =
+        in_ranges
+            ? find_first_outside(bytes + i, bytes + held,
+                                 tables_.stay_ranges + index * 2 * kStayRanges)
+            : find_first_of(bytes + i, bytes + held, tables_.accel_bytes + index * kAccelBytes);
     const size_t stop = static_cast<size_t>(found - bytes);
     if (stop == i) return false;
     // A jump that goes on where the last one stopped, or one step after it
@@ -89,8 +95,14 @@ int ScannerCore::longest_match(size_t& end) {
     if (state_info & kAcceptRule) last_end = i;
     return true;
   };
+  // An attempt that has come this far in a state that stays in ranges of
+  // bytes is in a long run of them (the marks are cleared kCleanAhead at a
+  // time): the rest of the run is one jump. Words are shorter, and their
+  // steps stay plain.
+  auto stays_in_ranges = [&] { return i > pos_ && tables_.stays_in_ranges[state >> shift] != 0; };
   for (;;) {
     if (i >= limit && i < held) {
+      if (stays_in_ranges() && jump(info[state >> shift], true)) continue;
       buffer_.clean_marks(pos_, i + 1 + kCleanAhead);
       limit = limit_of(held);
     }
@@ -114,6 +126,7 @@ int ScannerCore::longest_match(size_t& end) {
       if (i > pos_) {
         const uint16_t state_info = info[state >> shift];
         if ((state_info & kAccelerated) && jump(state_info)) continue;
+        if (stays_in_ranges() && jump(state_info, true)) continue;
       }
       buffer_.clean_marks(pos_, i + 1 + kCleanAhead);
       limit = limit_of(held);

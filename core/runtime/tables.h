@@ -30,6 +30,15 @@ struct DfaTables {
   const uint16_t* info;        // [state_count]
   const uint8_t* accel_bytes;  // [3 * state_count]
 
+  // Per state: 1 when it stays in itself on the bytes of at most
+  // kStayRanges ranges (and on no other byte), stay_ranges[2 * kStayRanges
+  // * state ...]: their first bytes, then their lengths less one; fewer
+  // ranges repeat the first. A long match attempt in such a state (a run
+  // of letters) skips to the first byte outside them. The flag is not in
+  // info, so that the steps through a word stay plain steps.
+  const uint8_t* stays_in_ranges;  // [state_count]
+  const uint8_t* stay_ranges;      // [2 * kStayRanges * state_count]
+
   // Entry state of each start condition.
   const uint32_t* entry;  // [condition_count]
   uint32_t condition_count;
@@ -85,6 +94,7 @@ inline bool mark_fails(const DfaTables& t, Mark mark, uint32_t id) {
 inline constexpr uint16_t kAcceptRule = 0x7FFF;
 inline constexpr uint16_t kAccelerated = 0x8000;
 inline constexpr int kAccelBytes = 3;
+inline constexpr int kStayRanges = 8;
 
 inline constexpr uint16_t kSoloEchoOnly = 0x8000;
 inline constexpr uint16_t kSoloRule = 0x7FFF;
