@@ -95,14 +95,13 @@ int ScannerCore::longest_match(size_t& end) {
     if (state_info & kAcceptRule) last_end = i;
     return true;
   };
-  // An attempt that has come this far in a state that stays in ranges of
-  // bytes is in a long run of them (the marks are cleared kCleanAhead at a
-  // time): the rest of the run is one jump. Words are shorter, and their
-  // steps stay plain.
+  // An attempt that is still in a state that stays in ranges of bytes
+  // after kStepsBetweenLooks steps, or after a block was read, is in a long
+  // run of them: the rest of the run is one jump. Words are shorter, and
+  // their steps stay plain.
   auto stays_in_ranges = [&] { return i > pos_ && tables_.stays_in_ranges[state >> shift] != 0; };
   for (;;) {
     if (i >= limit && i < held) {
-      if (stays_in_ranges() && jump(info[state >> shift], true)) continue;
       buffer_.clean_marks(pos_, i + 1 + kCleanAhead);
       limit = limit_of(held);
     }
@@ -135,7 +134,7 @@ int ScannerCore::longest_match(size_t& end) {
     // The steps up to `limit`, with what they touch in registers: a step
     // reads the byte at `at` and the mark after it.
     const uint8_t* at = bytes + i;
-    const uint8_t* const stop = bytes + limit;
+    const uint8_t* const stop = bytes + std::min(limit, i + kStepsBetweenLooks);
     Mark* mark = marks + i;
     size_t now = state;
     uint16_t now_info = 0;
@@ -161,7 +160,11 @@ int ScannerCore::longest_match(size_t& end) {
     i = static_cast<size_t>(at - bytes);
     state = static_cast<uint32_t>(now);
     if (ended) break;
-    if (now_info & kAccelerated) jump(now_info);
+    if (now_info & kAccelerated) {
+      jump(now_info);
+    } else if (stays_in_ranges()) {
+      jump(now_info, true);
+    }
   }
   if (last_rule == 0) fatal(kEndOfBufferMissed);  // the default rule always matches
   mark_jumps(last_end);

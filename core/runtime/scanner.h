@@ -122,7 +122,10 @@ class ScannerCore {
   }
 
   // How many marks beyond the current need are cleared at a time.
-  static constexpr size_t kCleanAhead = 256;
+  static constexpr size_t kCleanAhead = 64;
+  // How many steps the match loop takes before it looks whether its state
+  // stays in ranges of bytes.
+  static constexpr size_t kStepsBetweenLooks = 32;
 
   const DfaTables& tables_;
   OutputWriter& out_;
