@@ -2,7 +2,7 @@
 //
 // The stride is the number of byte classes rounded up to a power of two, and
 // every state id is its index times the stride, so the scanner's step is a
-// single indexed load. Two derived tables are computed here, once, so that
+// single indexed load. Derived tables are computed here, once, so that
 // the program never builds anything at start:
 //  - acceleration: a state that stays in itself on all bytes but one to
 //    three can be skipped through with a search for those bytes, and one
