@@ -79,7 +79,7 @@ inline constexpr uint32_t kMostMarkedStates = 65536;
 inline Mark mark_of(uint32_t id, uint32_t shift) { return static_cast<Mark>(id >> shift); }
 
 // Whether a mark of state index `mark` fails the state of index `state`
-// too (one load more than the test for equal states).
+// too (two loads more than the test for equal states).
 inline bool mark_covers(const DfaTables& t, uint32_t mark, uint32_t state) {
   return (t.covered[t.cover_row[mark] + (state >> 6)] >> (state & 63)) & 1;
 }
