@@ -23,9 +23,10 @@
 //    q, w, x or y, or a "." followed by a letter: the first four never
 //    stand in a span, and the last is refused. Times and units need a digit
 //    followed by a letter, by C2 (a degree sign) or by a space and "m" or
-//    "k" (5 mb, 3 km/h): all are refused. Each such rule starts inside a run of letters, digits
-//    (and . - + _, and the space of a unit) that a blank or mark ends, and the blank that ends the
-//    span lies before the run of the refused byte;
+//    "k" (5 mb, 3 km/h): all are refused. Each such rule starts inside a
+//    run of letters, digits (and . - + _, and the space of a unit) that a
+//    blank or mark ends, and the blank that ends the span lies before the
+//    run of the refused byte;
 //  - tags, references, quotation marks and guillemets begin with a byte
 //    that never stands in a span; ",," is a quotation mark and is refused;
 //  - the rules that start with a blank or mark need after it a Roman
@@ -248,9 +249,9 @@ inline ProseSpan prose_span(const uint8_t* p, bool text_mode) {
 // other: each byte is classified once, however many spans look at it. A
 // span at `q` reads the 64 bits from q on out of the two chunks (up to 63
 // bytes); with wide registers, where those stop nothing, the window moves
-// on chunk by chunk (long_span). The second chunk is classified only when a span reaches it (text
-// between tags is often short); when q passes into it, it becomes the
-// first. A window lives for one text run (the bytes it classified stay
+// on chunk by chunk (long_span). The second chunk is classified only when
+// a span reaches it (text between tags is often short); when q passes into
+// it, it becomes the first. A window lives for one text run (the bytes it classified stay
 // where they are).
 class SpanWindow {
  public:

@@ -235,7 +235,7 @@ KIRILEX_WIDE void add_block(const uint8_t* p, int at, SpanMasks& m, uint64_t& ne
   add(m.refused, any<0xFF & ~kRefusedBeforeUnit>(refused_pairs) | unit);
   add(m.foreign, mask(either(back, home)));
   add(m.heads, any<kHead>(letter_pairs));
-  add(m.opens, mask(byte_classes));
+  add(m.opens, mask(byte_classes));  // kOpen is the top bit, which a byte mask reads
   if constexpr (kTextMode) {
     // text_span_byte: " ' ` and the bytes from 0x80 on but C4, C5 and the
     // second bytes of two-byte letters.

@@ -36,6 +36,8 @@ int ScannerCore::longest_match(size_t& end) {
   const uint8_t* byte_class = tables_.byte_class;
   const uint32_t* next = tables_.next;
   const uint16_t* info = tables_.info;
+  const uint32_t* cover_row = tables_.cover_row;
+  const uint64_t* covered = tables_.covered;
   const uint32_t shift = tables_.shift;
   uint32_t state = tables_.entry[condition_];
   uint8_t* bytes = buffer_.bytes();
@@ -144,7 +146,8 @@ int ScannerCore::longest_match(size_t& end) {
       ++mark;
       const uint32_t index = static_cast<uint32_t>(now >> shift);
       const uint32_t seen = *mark;
-      if (now == 0 || seen == index || (seen != 0 && mark_covers(tables_, seen, index))) {
+      if (now == 0 || seen == index ||
+          (seen != 0 && mark_covers(cover_row, covered, seen, index))) {
         ended = true;
         break;
       }

@@ -79,9 +79,14 @@ inline constexpr uint32_t kMostMarkedStates = 65536;
 inline Mark mark_of(uint32_t id, uint32_t shift) { return static_cast<Mark>(id >> shift); }
 
 // Whether a mark of state index `mark` fails the state of index `state`
-// too (two loads more than the test for equal states).
+// too (two loads more than the test for equal states), from the tables'
+// cover_row and covered.
+inline bool mark_covers(const uint32_t* cover_row, const uint64_t* covered, uint32_t mark,
+                        uint32_t state) {
+  return (covered[cover_row[mark] + (state >> 6)] >> (state & 63)) & 1;
+}
 inline bool mark_covers(const DfaTables& t, uint32_t mark, uint32_t state) {
-  return (t.covered[t.cover_row[mark] + (state >> 6)] >> (state & 63)) & 1;
+  return mark_covers(t.cover_row, t.covered, mark, state);
 }
 
 // Whether a mark fails the state of id `id`: it holds that state, or one
