@@ -13,6 +13,8 @@
 #include "converter/rules.h"
 #include "core/build/compile.h"
 #include "core/build/covering.h"
+#include "core/build/table_emitter.h"
+#include "core/runtime/tables.h"
 #include "transliterator/rule_set.h"
 
 namespace lex {
@@ -96,6 +98,30 @@ void expect_sample_exact(const Dfa& dfa) {
 TEST(Covering, ProgramAutomataAgreeWithTheWalk) {
   expect_sample_exact(compile_rule_set(kirilex::kRuleSet).dfa);
   expect_sample_exact(compile_rule_set(recodex::kRuleSet).dfa);
+}
+
+// The emitted rows hold the relation, and every mark of a state fails the
+// dead state: the match loop's test against the mark is also its only test
+// for the dead state.
+void expect_rows_hold_relation(const RuleSet& rules) {
+  const CompiledRuleSet compiled = compile_rule_set(rules);
+  const CoveringRelation relation = covering_relation(compiled.dfa);
+  const TableData data = build_table_data(compiled);
+  const uint32_t n = static_cast<uint32_t>(compiled.dfa.next.size());
+  EXPECT_FALSE(mark_covers(data.cover_row.data(), data.covered.data(), 0, 0))
+      << "the mark of no state fails nothing";
+  for (uint32_t m = 1; m < n; ++m) {
+    ASSERT_TRUE(mark_covers(data.cover_row.data(), data.covered.data(), m, 0)) << "state " << m;
+    for (uint32_t s = 1; s < n; ++s)
+      ASSERT_EQ(mark_covers(data.cover_row.data(), data.covered.data(), m, s),
+                relation.covers(m, s))
+          << "state " << m << " over state " << s;
+  }
+}
+
+TEST(Covering, EmittedRowsHoldTheRelationAndTheDeadState) {
+  expect_rows_hold_relation(kirilex::kRuleSet);
+  expect_rows_hold_relation(recodex::kRuleSet);
 }
 
 }  // namespace

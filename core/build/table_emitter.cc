@@ -28,7 +28,10 @@
 namespace lex {
 namespace {
 
-// The covering relation as rows of bits, row 0 all zero.
+// The covering relation as rows of bits, row 0 all zero. The row of every
+// state but the dead one also holds the dead state (bit 0): no input takes
+// it to an accept, so every mark fails it, and the match loop's test
+// against a mark stands for its test for the dead state as well.
 void add_cover_rows(const Dfa& dfa, TableData& t) {
   const CoveringRelation relation = covering_relation(dfa);
   const size_t words = relation.words_per_row();
@@ -36,8 +39,9 @@ void add_cover_rows(const Dfa& dfa, TableData& t) {
   t.cover_row.assign(dfa.next.size(), 0);
   std::map<std::vector<uint64_t>, uint32_t> rows;
   rows.emplace(std::vector<uint64_t>(words, 0), 0);
-  for (size_t m = 0; m < dfa.next.size(); ++m) {
+  for (size_t m = 1; m < dfa.next.size(); ++m) {
     std::vector<uint64_t> row(relation.row(m), relation.row(m) + words);
+    row[0] |= 1;
     const auto [at, added] = rows.try_emplace(row, static_cast<uint32_t>(t.covered.size()));
     if (added) t.covered.insert(t.covered.end(), row.begin(), row.end());
     t.cover_row[m] = at->second;

@@ -48,8 +48,11 @@ int ScannerCore::longest_match(size_t& end) {
   auto limit_of = [this](size_t held_now) { return std::min(held_now, buffer_.clean_end()); };
   size_t limit = limit_of(held);
   size_t i = pos_;
+  // The end of the last accept. Its rule is read off the state marked
+  // there when the attempt ends: a step marks every position it passes,
+  // and a jump marks the one where it ends in an accepting state. (No
+  // later attempt reads a mark up to the winning end.)
   size_t last_end = pos_;
-  int last_rule = 0;
   // Jumps of accelerated states: their marks are written when the attempt
   // ends, and only past the winning end (inside it they are never read).
   // A long tag that is one match then costs no marks at all.
@@ -94,7 +97,11 @@ int ScannerCore::longest_match(size_t& end) {
     buffer_.marks_written(stop);
     limit = limit_of(held);
     i = stop;
-    if (state_info & kAcceptRule) last_end = i;
+    if (state_info & kAcceptRule) {
+      // The mark of the last accept tells its rule (see below).
+      last_end = i;
+      marks[i] = marked;
+    }
     return true;
   };
   // An attempt that is still in a state that stays in ranges of bytes
@@ -134,33 +141,33 @@ int ScannerCore::longest_match(size_t& end) {
     }
     if (i >= limit) continue;  // marks cleaned, or more read: look again
     // The steps up to `limit`, with what they touch in registers: a step
-    // reads the byte at `at` and the mark after it.
-    const uint8_t* at = bytes + i;
-    const uint8_t* const stop = bytes + std::min(limit, i + kStepsBetweenLooks);
-    Mark* mark = marks + i;
+    // reads the byte at k and the mark after it. The dead state has index
+    // 0, which equals a mark not known, and every other mark covers it
+    // (table_emitter.cc): the one test against the mark also ends the
+    // attempt at the dead state.
+    size_t k = i;
+    const size_t stop = std::min(limit, i + kStepsBetweenLooks);
     size_t now = state;
     uint16_t now_info = 0;
+    size_t accept_end = last_end;
     bool ended = false;
-    while (at < stop) {
-      now = next[now + byte_class[*at++]];
-      ++mark;
+    while (k < stop) {
+      now = next[now + byte_class[bytes[k]]];
+      ++k;
       const uint32_t index = static_cast<uint32_t>(now >> shift);
-      const uint32_t seen = *mark;
-      if (now == 0 || seen == index ||
-          (seen != 0 && mark_covers(cover_row, covered, seen, index))) {
+      const uint32_t seen = marks[k];
+      if (seen == index || (seen != 0 && mark_covers(cover_row, covered, seen, index))) {
         ended = true;
         break;
       }
-      *mark = static_cast<Mark>(index);
+      marks[k] = static_cast<Mark>(index);
       now_info = info[index];
       if (now_info == 0) continue;
-      if (now_info & kAcceptRule) {
-        last_end = static_cast<size_t>(at - bytes);
-        last_rule = now_info & kAcceptRule;
-      }
+      if (now_info & kAcceptRule) accept_end = k;
       if (now_info & kAccelerated) break;
     }
-    i = static_cast<size_t>(at - bytes);
+    i = k;
+    last_end = accept_end;
     state = static_cast<uint32_t>(now);
     if (ended) break;
     if (now_info & kAccelerated) {
@@ -169,6 +176,7 @@ int ScannerCore::longest_match(size_t& end) {
       jump(now_info, true);
     }
   }
+  const int last_rule = last_end > pos_ ? info[marks[last_end]] & kAcceptRule : 0;
   if (last_rule == 0) fatal(kEndOfBufferMissed);  // the default rule always matches
   mark_jumps(last_end);
   examined_ += i - pos_;

@@ -65,8 +65,9 @@ struct DfaTables {
   // The memo's second test (scanner.h): a mark of state m also fails state
   // s when bit s % 64 of covered[cover_row[m] + s / 64] is set (m and s as
   // indices, id >> shift). cover_row holds word offsets; the row at offset
-  // 0 is all zero, and serves the dead state (a mark not known) and every
-  // state that covers nothing. Equal rows are stored once.
+  // 0 is all zero, and serves the dead state (a mark not known). Every
+  // other row also holds the dead state (bit 0), which no input takes to
+  // an accept. Equal rows are stored once.
   const uint32_t* cover_row;  // [state_count]
   const uint64_t* covered;    // [rows * ((state_count + 63) / 64)]
 };
