@@ -396,12 +396,15 @@ inline void write_repeated(bool emit, const uint8_t* utf8, uint8_t byte, uint8_t
 #endif
 
 // The output of the one-byte token at `at` where the memo decides it as
-// memo_tokens does (at most four bytes, in `out`); 0 when it does not.
+// memo_tokens does (at most four bytes, in `out`); 0 when it does not. The
+// held bytes and their marks come as `bytes` and `marks`, which a caller
+// keeps in registers.
 inline size_t memo_token(const lex::DfaTables& dfa, uint32_t entry, const lex::HeldText& text,
-                         size_t at, size_t last, uint8_t (&out)[4]) {
-  const uint32_t first = dfa.next[entry + dfa.byte_class[text.p[at]]];
-  const uint32_t second = dfa.next[first + dfa.byte_class[text.p[at + 1]]];
-  const lex::Mark mark = text.marks[at + 2];
+                         const uint8_t* bytes, const lex::Mark* marks, size_t at, size_t last,
+                         uint8_t (&out)[4]) {
+  const uint32_t first = dfa.next[entry + dfa.byte_class[bytes[at]]];
+  const uint32_t second = dfa.next[first + dfa.byte_class[bytes[at + 1]]];
+  const lex::Mark mark = marks[at + 2];
   if (second != 0 && !lex::mark_fails(dfa, mark, second) &&
       (mark == 0 || !no_accept_after(text, at, last, second)))
     return 0;
@@ -412,7 +415,7 @@ inline size_t memo_token(const lex::DfaTables& dfa, uint32_t entry, const lex::H
     return action.length;
   }
   if (action.kind == lex::QuickAction::kEcho && dfa.trail_head[rule] == 0) {
-    out[0] = text.p[at];
+    out[0] = bytes[at];
     return 1;
   }
   return 0;
@@ -431,9 +434,14 @@ inline const uint8_t* memo_tokens(const lex::DfaTables& dfa, uint32_t entry,
                                   uint8_t*& d) {
   size_t at = static_cast<size_t>(q - text.p);
   const size_t last = std::min(text.known, static_cast<size_t>(stop - text.p));
+  // Copies, which the stores of the output cannot change: the loop keeps
+  // them in registers instead of loading them again after each token.
+  const lex::DfaTables t = dfa;
+  const uint8_t* const bytes = text.p;
+  const lex::Mark* const marks = text.marks;
   while (at + 2 < last) {
     uint8_t out[4];
-    const size_t length = memo_token(dfa, entry, text, at, last, out);
+    const size_t length = memo_token(t, entry, text, bytes, marks, at, last, out);
     if (length == 0) break;
     std::memcpy(d, out, 4);
     d += length;
@@ -505,8 +513,8 @@ inline const uint8_t* paired_tokens(const lex::DfaTables& dfa, uint32_t entry,
   // Every token's look stays clear of `last`, and the marks read are known.
   if (at + kPairReach + 16 >= last) return q;
   uint8_t even[4], odd[4];
-  const size_t even_length = memo_token(dfa, entry, text, at, last, even);
-  const size_t odd_length = memo_token(dfa, entry, text, at + 1, last, odd);
+  const size_t even_length = memo_token(dfa, entry, text, text.p, text.marks, at, last, even);
+  const size_t odd_length = memo_token(dfa, entry, text, text.p, text.marks, at + 1, last, odd);
   if (even_length == 0 || odd_length == 0) return q;
   uint8_t pair[8] = {};
   std::memcpy(pair, even, even_length);
