@@ -8,6 +8,7 @@
 
 #include "core/runtime/quick_action.h"
 #include "core/runtime/short_match.h"
+#include "transliterator/conditions.h"
 #include "transliterator/generated_tables.h"
 #include "transliterator/letter_table.h"
 #include "transliterator/prose_span.h"
@@ -381,44 +382,73 @@ inline bool marks_are(const lex::Mark* marks, lex::Mark mark) {
              _mm_and_si128(_mm_cmpeq_epi16(low, wanted), _mm_cmpeq_epi16(high, wanted))) == 0xFFFF;
 }
 
-// Writes sixteen tokens alike: a two-byte code point each, or `byte` each.
-inline void write_repeated(bool emit, const uint8_t* utf8, uint8_t byte, uint8_t*& d) {
-  if (emit) {
+// Writes sixteen tokens alike, each the one or two bytes at `utf8`.
+inline void write_repeated(const uint8_t* utf8, size_t length, uint8_t*& d) {
+  if (length == 2) {
     const __m128i forms = _mm_set1_epi16(static_cast<short>(utf8[0] | utf8[1] << 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), forms);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), forms);
     d += 32;
   } else {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_set1_epi8(static_cast<char>(byte)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_set1_epi8(static_cast<char>(utf8[0])));
     d += 16;
   }
 }
 #endif
 
+// A token's first byte as the memo's token loops take it in one start
+// condition: the state after it from the condition's entry, and the output
+// of the rule that state accepts where that rule emits one code point, or
+// echoes the byte and has no trailing context (length 0: any other rule).
+// One lookup then stands for the step from the entry and the rule's action.
+struct MemoFirst {
+  uint32_t state = 0;
+  uint32_t length = 0;
+  uint8_t utf8[4] = {};
+};
+
+// The condition's table of first bytes, derived from the automaton's tables
+// the first time a run in that condition needs it.
+const MemoFirst* memo_firsts(int condition) {
+  static std::array<std::array<MemoFirst, 256>, kConditionNames.size()> tables;
+  static std::array<bool, kConditionNames.size()> built{};
+  std::array<MemoFirst, 256>& table = tables[static_cast<size_t>(condition)];
+  if (!built[static_cast<size_t>(condition)]) {
+    const lex::DfaTables& dfa = kTables;
+    for (int b = 0; b < 256; ++b) {
+      MemoFirst& first = table[static_cast<size_t>(b)];
+      first.state = dfa.next[dfa.entry[condition] + dfa.byte_class[b]];
+      const int rule = dfa.info[first.state >> dfa.shift] & lex::kAcceptRule;
+      const lex::QuickAction& action = kQuickActions[rule];
+      if (action.kind == lex::QuickAction::kEmit) {
+        first.length = action.length;
+        std::memcpy(first.utf8, action.utf8, 4);
+      } else if (action.kind == lex::QuickAction::kEcho && dfa.trail_head[rule] == 0) {
+        first.length = 1;
+        first.utf8[0] = static_cast<uint8_t>(b);
+      }
+    }
+    built[static_cast<size_t>(condition)] = true;
+  }
+  return table.data();
+}
+
 // The output of the one-byte token at `at` where the memo decides it as
 // memo_tokens does (at most four bytes, in `out`); 0 when it does not. The
 // held bytes and their marks come as `bytes` and `marks`, which a caller
 // keeps in registers.
-inline size_t memo_token(const lex::DfaTables& dfa, uint32_t entry, const lex::HeldText& text,
-                         const uint8_t* bytes, const lex::Mark* marks, size_t at, size_t last,
-                         uint8_t (&out)[4]) {
-  const uint32_t first = dfa.next[entry + dfa.byte_class[bytes[at]]];
-  const uint32_t second = dfa.next[first + dfa.byte_class[bytes[at + 1]]];
+inline size_t memo_token(const lex::DfaTables& dfa, const MemoFirst* firsts,
+                         const lex::HeldText& text, const uint8_t* bytes, const lex::Mark* marks,
+                         size_t at, size_t last, uint8_t (&out)[4]) {
+  const MemoFirst& first = firsts[bytes[at]];
+  if (first.length == 0) return 0;
+  const uint32_t second = dfa.next[first.state + dfa.byte_class[bytes[at + 1]]];
   const lex::Mark mark = marks[at + 2];
   if (second != 0 && !lex::mark_fails(dfa, mark, second) &&
       (mark == 0 || !no_accept_after(text, at, last, second)))
     return 0;
-  const int rule = dfa.info[first >> dfa.shift] & lex::kAcceptRule;
-  const lex::QuickAction& action = kQuickActions[rule];
-  if (action.kind == lex::QuickAction::kEmit) {
-    std::memcpy(out, action.utf8, 4);
-    return action.length;
-  }
-  if (action.kind == lex::QuickAction::kEcho && dfa.trail_head[rule] == 0) {
-    out[0] = bytes[at];
-    return 1;
-  }
-  return 0;
+  std::memcpy(out, first.utf8, 4);
+  return first.length;
 }
 
 // Takes the one-byte tokens from `q` on (up to `stop`) that the memo
@@ -429,7 +459,7 @@ inline size_t memo_token(const lex::DfaTables& dfa, uint32_t entry, const lex::H
 // These are the tokens of fast_tokens' first case, in a tighter loop: inside
 // a long run of letters, or of "<" or "<a" with no ">", that the match loop
 // has read to its end, each byte is one. Returns where it stopped.
-inline const uint8_t* memo_tokens(const lex::DfaTables& dfa, uint32_t entry,
+inline const uint8_t* memo_tokens(const lex::DfaTables& dfa, const MemoFirst* firsts,
                                   const lex::HeldText& text, const uint8_t* q, const uint8_t* stop,
                                   uint8_t*& d) {
   size_t at = static_cast<size_t>(q - text.p);
@@ -441,7 +471,7 @@ inline const uint8_t* memo_tokens(const lex::DfaTables& dfa, uint32_t entry,
   const lex::Mark* const marks = text.marks;
   while (at + 2 < last) {
     uint8_t out[4];
-    const size_t length = memo_token(t, entry, text, bytes, marks, at, last, out);
+    const size_t length = memo_token(t, firsts, text, bytes, marks, at, last, out);
     if (length == 0) break;
     std::memcpy(d, out, 4);
     d += length;
@@ -455,23 +485,19 @@ inline const uint8_t* memo_tokens(const lex::DfaTables& dfa, uint32_t entry,
 // on (up to `stop`) sixteen at a time, where memo_tokens would take each
 // alike: every token has the same two states, and the same mark two bytes
 // on (or the dead state) decides it. Returns where it stopped.
-inline const uint8_t* repeated_tokens(const lex::DfaTables& dfa, uint32_t entry,
+inline const uint8_t* repeated_tokens(const lex::DfaTables& dfa, const MemoFirst* firsts,
                                       const lex::HeldText& text, const uint8_t* q,
                                       const uint8_t* stop, uint8_t*& d) {
   size_t at = static_cast<size_t>(q - text.p);
   const size_t last = std::min(text.known, static_cast<size_t>(stop - text.p));
   if (at + 18 > last) return q;
   const uint8_t byte = text.p[at];
-  const uint32_t first = dfa.next[entry + dfa.byte_class[byte]];
-  const uint32_t second = dfa.next[first + dfa.byte_class[byte]];
-  const int rule = dfa.info[first >> dfa.shift] & lex::kAcceptRule;
-  const lex::QuickAction& action = kQuickActions[rule];
-  const bool emit = action.kind == lex::QuickAction::kEmit && action.length == 2;
-  const bool echo = action.kind == lex::QuickAction::kEcho && dfa.trail_head[rule] == 0;
-  if (!emit && !echo) return q;
+  const MemoFirst& first = firsts[byte];
+  const uint32_t second = dfa.next[first.state + dfa.byte_class[byte]];
+  if (first.length != 1 && first.length != 2) return q;
   while (at + 18 <= last && same_byte_run(text.p + at) &&
          (second == 0 || marks_are(text.marks + at + 2, lex::mark_of(second, dfa.shift)))) {
-    write_repeated(emit, action.utf8, byte, d);
+    write_repeated(first.utf8, first.length, d);
     at += 16;
   }
   return text.p + at;
@@ -505,7 +531,7 @@ inline bool repeats_every_two(const uint8_t* p, const lex::Mark* marks) {
 // each: with the bytes and marks repeating every two positions, the memo
 // decides every token of the block as it decides the first two. Returns
 // where it stopped.
-inline const uint8_t* paired_tokens(const lex::DfaTables& dfa, uint32_t entry,
+inline const uint8_t* paired_tokens(const lex::DfaTables& dfa, const MemoFirst* firsts,
                                     const lex::HeldText& text, const uint8_t* q,
                                     const uint8_t* stop, uint8_t*& d) {
   size_t at = static_cast<size_t>(q - text.p);
@@ -513,8 +539,8 @@ inline const uint8_t* paired_tokens(const lex::DfaTables& dfa, uint32_t entry,
   // Every token's look stays clear of `last`, and the marks read are known.
   if (at + kPairReach + 16 >= last) return q;
   uint8_t even[4], odd[4];
-  const size_t even_length = memo_token(dfa, entry, text, text.p, text.marks, at, last, even);
-  const size_t odd_length = memo_token(dfa, entry, text, text.p, text.marks, at + 1, last, odd);
+  const size_t even_length = memo_token(dfa, firsts, text, text.p, text.marks, at, last, even);
+  const size_t odd_length = memo_token(dfa, firsts, text, text.p, text.marks, at + 1, last, odd);
   if (even_length == 0 || odd_length == 0) return q;
   uint8_t pair[8] = {};
   std::memcpy(pair, even, even_length);
@@ -586,9 +612,9 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
           // has read past it, the memo decides its tokens one by one.
           const uint8_t* taken = q;
 #if defined(__SSE2__)
-          taken = repeated_tokens(dfa, entry, text, taken, last_start, d);
+          taken = repeated_tokens(dfa, memo_firsts(condition), text, taken, last_start, d);
 #endif
-          taken = memo_tokens(dfa, entry, text, taken, last_start, d);
+          taken = memo_tokens(dfa, memo_firsts(condition), text, taken, last_start, d);
           if (taken != q) {
             q = taken;
             continue;
@@ -677,11 +703,12 @@ size_t transliterate_run(int condition, const lex::HeldText& text, lex::OutputWr
     // the memo decides the tokens after it.
     const size_t at = static_cast<size_t>(q - p);
     if (match.length == 1 && at + 2 < text.known && text.marks[at + 2] != 0) {
+      const MemoFirst* const firsts = memo_firsts(condition);
 #if defined(__SSE2__)
-      if (q[0] == q[1]) q = repeated_tokens(dfa, entry, text, q, last_start, d);
-      if (q[0] == q[2]) q = paired_tokens(dfa, entry, text, q, last_start, d);
+      if (q[0] == q[1]) q = repeated_tokens(dfa, firsts, text, q, last_start, d);
+      if (q[0] == q[2]) q = paired_tokens(dfa, firsts, text, q, last_start, d);
 #endif
-      q = memo_tokens(dfa, entry, text, q, last_start, d);
+      q = memo_tokens(dfa, firsts, text, q, last_start, d);
     }
   }
   out.commit(static_cast<size_t>(d - start));
