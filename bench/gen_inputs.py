@@ -9,6 +9,8 @@ Writes into OUT_DIR (created if needed):
   text.html          a 10 MiB prefix of page.html, closed as a page of its own
   text-cp1250.html   the same in code page 1250
   news.txt           ~20 MiB plain Serbian Latin text in agency-news style
+  prose.txt          news.txt cut down to what the transliterator's prose spans
+                     hold, in long spans: the best case of its text path
   lt.html a.txt lta.html www.txt abcd.txt img-base64.html meta.html
                      10 MiB adversarial inputs (one byte pattern or one tag)
   dotted.txt at-tag.txt
@@ -491,6 +493,20 @@ def meta_tag(size):
 
 # ---------------------------------------------------------------------- main
 
+# The Serbian Latin letters that stay in prose.txt, with the blanks and the
+# two marks; every other character becomes a space.
+PROSE_KEPT = set("abcdefghijklmnoprstuvz" "čćđšž" " \n,.")
+
+
+def prose(news_text):
+    """The news text in lower case (two capitals may start a Roman numeral)
+    with only PROSE_KEPT, "ng" made "nk" (it may start "English") and a space
+    after every "." (one before a letter may start an address): the text run
+    takes all of it in prose spans, up to 512 bytes each."""
+    kept = "".join(c if c in PROSE_KEPT else " " for c in news_text.lower())
+    return kept.replace("ng", "nk").replace(".", ". ")
+
+
 def write(path, data):
     with open(path, "wb") as f:
         f.write(data)
@@ -524,8 +540,9 @@ def main():
         write(os.path.join(out, name + "-cp1250.html"),
               content.encode("cp1250", errors="xmlcharrefreplace"))
 
-    write(os.path.join(out, "news.txt"),
-          news(Text(rng, html=False), NEWS_SIZE).encode("utf-8"))
+    news_text = news(Text(rng, html=False), NEWS_SIZE)
+    write(os.path.join(out, "news.txt"), news_text.encode("utf-8"))
+    write(os.path.join(out, "prose.txt"), prose(news_text).encode("utf-8"))
 
     size = ADVERSARIAL_SIZE
     write(os.path.join(out, "lt.html"), repeat_to(b"<", size))
