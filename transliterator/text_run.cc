@@ -408,7 +408,9 @@ struct MemoFirst {
 };
 
 // The condition's table of first bytes, derived from the automaton's tables
-// the first time a run in that condition needs it.
+// the first time a run in that condition needs it (256 entries, once). It
+// joins the automaton with this program's actions (kQuickActions), which
+// the build's generic table emitter does not know.
 const MemoFirst* memo_firsts(int condition) {
   static std::array<std::array<MemoFirst, 256>, kConditionNames.size()> tables;
   static std::array<bool, kConditionNames.size()> built{};
@@ -466,12 +468,11 @@ inline const uint8_t* memo_tokens(const lex::DfaTables& dfa, const MemoFirst* fi
   const size_t last = std::min(text.known, static_cast<size_t>(stop - text.p));
   // Copies, which the stores of the output cannot change: the loop keeps
   // them in registers instead of loading them again after each token.
-  const lex::DfaTables t = dfa;
   const uint8_t* const bytes = text.p;
   const lex::Mark* const marks = text.marks;
   while (at + 2 < last) {
     uint8_t out[4];
-    const size_t length = memo_token(t, firsts, text, bytes, marks, at, last, out);
+    const size_t length = memo_token(dfa, firsts, text, bytes, marks, at, last, out);
     if (length == 0) break;
     std::memcpy(d, out, 4);
     d += length;
