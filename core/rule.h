@@ -104,6 +104,9 @@ struct RuleSet {
   std::span<const Rule> rules;
   std::span<const Definition> definitions;
   std::span<const char* const> condition_names;
+  // A typical text of the program: how often bytes and pairs occur in it
+  // decides where the fast paths stop (never what they write).
+  const char* typical_text = "";
 };
 
 // Joins rule families into one list ordered by rule number (at compile time).

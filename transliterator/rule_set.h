@@ -12,6 +12,7 @@
 #include "transliterator/rules_letters.h"
 #include "transliterator/rules_markup.h"
 #include "transliterator/rules_quotes.h"
+#include "transliterator/typical_text.h"
 
 namespace kirilex {
 
@@ -27,6 +28,7 @@ inline constexpr std::array<lex::Definition, 10> kDefinitions = {
     kWordCharDefinition, kGuillemetDefinition,
 };
 
-inline constexpr lex::RuleSet kRuleSet{"kirilex", kRules, kDefinitions, kConditionNames};
+inline constexpr lex::RuleSet kRuleSet{"kirilex", kRules, kDefinitions, kConditionNames,
+                                        kTypicalText};
 
 }  // namespace kirilex

@@ -4,18 +4,19 @@
 #include "transliterator/conditions.h"
 #include "transliterator/generated_tables.h"
 #include "transliterator/rule_set.h"
-#include "transliterator/text_run.h"
 
 namespace kirilex {
 
 void Transliterator::transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode) {
-  lex::Scanner<Transliterator> scanner(kTables, kRules, *this, out);
-  scanner.run(input, text_mode ? PLAIN_TEXT : HTML_TEXT);
+  transliterate(kTables, kRules, input, out, text_mode, true);
 }
 
-size_t Transliterator::fast_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
-                                size_t& blocked) {
-  return transliterate_run(condition, text, out, blocked);
+void Transliterator::transliterate(const lex::DfaTables& tables, std::span<const lex::Rule> rules,
+                                   std::FILE* input, lex::OutputWriter& out, bool text_mode,
+                                   bool fast_paths) {
+  lex::Scanner<Transliterator> scanner(tables, rules, *this, out);
+  scanner.set_fast_paths(fast_paths);
+  scanner.run(input, text_mode ? PLAIN_TEXT : HTML_TEXT);
 }
 
 void Transliterator::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match&) {

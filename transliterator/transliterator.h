@@ -1,11 +1,14 @@
 // The transliterator's scanner program: the Latin-block depth behind the
-// <lang> markers, which the rule set's custom steps change.
+// <lang> markers, which the rule set's custom steps change. Everything else
+// is the rule set's, run by the engine (its fast paths included).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 
 #include "core/output.h"
+#include "core/rule.h"
 #include "core/runtime/scanner.h"
 
 namespace kirilex {
@@ -16,12 +19,13 @@ class Transliterator {
   // else from HTML_TEXT (set directly, not pushed).
   void transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode);
 
+  // The same with another compiled rule set of the same start conditions
+  // and steps, and the engine's fast paths on or off (tests).
+  void transliterate(const lex::DfaTables& tables, std::span<const lex::Rule> rules,
+                     std::FILE* input, lex::OutputWriter& out, bool text_mode, bool fast_paths);
+
   // The steps of rules 14 to 16 and 53.
   void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);
-
-  // Running text without one match per token (see text_run.h).
-  size_t fast_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
-                  size_t& blocked);
 
   int64_t latin_depth() const { return latin_depth_; }
 

@@ -54,6 +54,8 @@ CompiledRuleSet compile_rule_set(const RuleSet& rules) {
   result.rule_count = static_cast<int>(rules.rules.size());
   result.trail_entry.assign(result.rule_count + 1, -1);
   result.echo_only.assign(result.rule_count + 1, false);
+  result.emits.assign(result.rule_count + 1, 0);
+  if (rules.typical_text != nullptr) result.typical_text = rules.typical_text;
 
   Nfa nfa;
   std::vector<std::vector<int>> starts(result.condition_count);
@@ -67,6 +69,7 @@ CompiledRuleSet compile_rule_set(const RuleSet& rules) {
     }
     const auto& steps = rule.action.steps;
     result.echo_only[rule.number] = steps[0].op == Op::kEcho && steps[1].op == Op::kEnd;
+    if (steps[0].op == Op::kEmit && steps[1].op == Op::kEnd) result.emits[rule.number] = steps[0].arg;
     int start = nfa.add_rule(*pattern.head, pattern.trail.get(), rule.number);
     for (int c = 0; c < result.condition_count; ++c)
       if (rule.conditions.has(c)) starts[c].push_back(start);

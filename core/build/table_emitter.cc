@@ -17,6 +17,7 @@
 //    state that covers any, equal rows shared.
 #include "core/build/table_emitter.h"
 
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <stdexcept>
@@ -160,10 +161,24 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
     if (compiled.trail_entry[r] >= 0)
       t.trail_head[r] = static_cast<uint32_t>(dfa.entries[compiled.trail_entry[r]]) << shift;
   add_cover_rows(dfa, t);
+  t.plain = plain_spans(compiled);
   return t;
 }
 
+namespace {
+
+PlainSpanTables plain_view(const PlainSpanData& d) {
+  return {d.enabled ? 1u : 0u,    d.form.data(),        d.inside.data(),     d.pair_class.data(),
+          d.pair.data(),          d.pair_classes,       d.head_row.data(),   d.second_key.data(),
+          d.digraph.data(),       d.back_class.data(),  d.back_next.data(),  d.back_accept.data(),
+          d.back_classes,         d.back_start};
+}
+
+}  // namespace
+
 DfaTables TableData::view() const {
+  plain_views_.clear();
+  for (const PlainSpanData& d : plain) plain_views_.push_back(plain_view(d));
   return {byte_class.data(),
           next.data(),
           shift,
@@ -179,7 +194,8 @@ DfaTables TableData::view() const {
           solo.data(),
           echo_first.data(),
           cover_row.data(),
-          covered.data()};
+          covered.data(),
+          plain_views_.data()};
 }
 
 void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_name,
@@ -210,6 +226,35 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
   emit_array(out, "uint32_t", "kEchoFirst", t.echo_first, 16);
   emit_array(out, "uint32_t", "kCoverRow", t.cover_row, 16);
   emit_array(out, "uint64_t", "kCovered", t.covered, 4);
+  for (size_t c = 0; c < t.plain.size(); ++c) {
+    const PlainSpanData& d = t.plain[c];
+    const std::string n = std::to_string(c);
+    out << "// Plain spans of condition " << c << ": " << (d.enabled ? "on" : "off") << ", "
+        << d.stop_rounds << " stops chosen, " << d.pair_classes << " pair classes, "
+        << d.back_accept.size() << " back-off states; " << d.stop_share
+        << " per mille of the typical text stops.\n";
+    emit_array(out, "uint32_t", ("kPlainForm" + n).c_str(), d.form, 8);
+    emit_array(out, "uint8_t", ("kPlainInside" + n).c_str(), d.inside, 32);
+    emit_array(out, "uint8_t", ("kPlainPairClass" + n).c_str(), d.pair_class, 32);
+    emit_array(out, "uint8_t", ("kPlainPair" + n).c_str(), d.pair, 32);
+    emit_array(out, "uint8_t", ("kPlainHeadRow" + n).c_str(), d.head_row, 32);
+    emit_array(out, "uint8_t", ("kPlainSecondKey" + n).c_str(), d.second_key, 32);
+    emit_array(out, "uint32_t", ("kPlainDigraph" + n).c_str(), d.digraph, 8);
+    emit_array(out, "uint8_t", ("kPlainBackClass" + n).c_str(), d.back_class, 32);
+    emit_array(out, "uint32_t", ("kPlainBackNext" + n).c_str(), d.back_next, 16);
+    emit_array(out, "uint8_t", ("kPlainBackAccept" + n).c_str(), d.back_accept, 32);
+  }
+  out << "const lex::PlainSpanTables kPlain[" << t.plain.size() << "] = {\n";
+  for (size_t c = 0; c < t.plain.size(); ++c) {
+    const PlainSpanData& d = t.plain[c];
+    const std::string n = std::to_string(c);
+    out << "    {" << (d.enabled ? 1 : 0) << ", kPlainForm" << n << ", kPlainInside" << n
+        << ", kPlainPairClass" << n << ", kPlainPair" << n << ", " << d.pair_classes
+        << ", kPlainHeadRow" << n << ", kPlainSecondKey" << n << ", kPlainDigraph" << n
+        << ", kPlainBackClass" << n << ", kPlainBackNext" << n << ", kPlainBackAccept" << n << ", "
+        << d.back_classes << ", " << d.back_start << "},\n";
+  }
+  out << "};\n\n";
   out << "}  // namespace\n\n"
       << "extern const lex::DfaTables kTables;\n"
       << "const lex::DfaTables kTables = {\n"
@@ -217,9 +262,65 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
       << ", kInfo, kAccelBytes, kStaysInRanges, kStayRangeBytes,\n"
       << "    kEntry,\n"
       << "    " << compiled.condition_count << ", kTrailHead, " << compiled.rule_count
-      << ", kSolo, kEchoFirst, kCoverRow, kCovered,\n};\n\n"
+      << ", kSolo, kEchoFirst, kCoverRow, kCovered, kPlain,\n};\n\n"
       << "}  // namespace " << name_space << "\n";
 }
+
+namespace {
+
+// The plain-span stops of each condition: bytes that always stop, then per
+// first byte the second bytes that stop with it, as ranges.
+void dump_plain_stops(const CompiledRuleSet& compiled, std::ostream& out,
+                      const std::function<void(int)>& show) {
+  const std::vector<PlainSpanData> plain = plain_spans(compiled);
+  for (size_t c = 0; c < plain.size(); ++c) {
+    const PlainSpanData& d = plain[c];
+    out << "plain spans of condition " << c << (d.enabled ? "" : " (off)") << ":";
+    auto stops = [&d](int x, int y) {
+      return d.pair[d.pair_class[x] * d.pair_classes + d.pair_class[y]] & kPairStop;
+    };
+    auto always = [&stops](int x) {
+      for (int y = 0; y < 256; ++y)
+        if (!stops(x, y)) return false;
+      return true;
+    };
+    out << "\n  stops alone:";
+    for (int x = 0; x < 256; ++x)
+      if (always(x)) {
+        out << " ";
+        show(x);
+      }
+    out << "\n";
+    for (int x = 0; x < 256; ++x) {
+      if (always(x)) continue;
+      bool any = false;
+      for (int y = 0; y < 256;) {
+        if (!stops(x, y)) {
+          ++y;
+          continue;
+        }
+        int end = y;
+        while (end + 1 < 256 && stops(x, end + 1)) ++end;
+        if (!any) {
+          out << "  ";
+          show(x);
+          out << " before";
+          any = true;
+        }
+        out << " ";
+        show(y);
+        if (end > y) {
+          out << "-";
+          show(end);
+        }
+        y = end + 1;
+      }
+      if (any) out << "\n";
+    }
+  }
+}
+
+}  // namespace
 
 void dump_automaton(const CompiledRuleSet& compiled, std::ostream& out) {
   const Dfa& dfa = compiled.dfa;
@@ -253,6 +354,7 @@ void dump_automaton(const CompiledRuleSet& compiled, std::ostream& out) {
       b = end + 1;
     }
   }
+  dump_plain_stops(compiled, out, show);
 }
 
 }  // namespace lex

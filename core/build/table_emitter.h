@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/build/compile.h"
+#include "core/build/plain_spans.h"
 
 #include "core/runtime/tables.h"
 
@@ -29,9 +30,13 @@ struct TableData {
   std::vector<uint32_t> cover_row;
   std::vector<uint64_t> covered;
   uint32_t rule_count = 0;
+  std::vector<PlainSpanData> plain;  // by condition
 
   // A DfaTables that points into this object.
   DfaTables view() const;
+
+ private:
+  mutable std::vector<PlainSpanTables> plain_views_;
 };
 
 TableData build_table_data(const CompiledRuleSet& compiled);

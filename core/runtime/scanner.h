@@ -64,6 +64,7 @@
 #include "core/output.h"
 #include "core/rule.h"
 #include "core/runtime/fatal.h"
+#include "core/runtime/plain_span.h"
 #include "core/runtime/quick_action.h"
 #include "core/runtime/scan_buffer.h"
 #include "core/runtime/short_match.h"
@@ -95,6 +96,10 @@ class ScannerCore {
   // included): what the memo keeps in proportion to the input.
   size_t examined() const { return examined_; }
 
+  // With false, every token is one match of the automaton: no fast path
+  // runs (tests hold the fast paths against this).
+  void set_fast_paths(bool on) { fast_paths_ = on; }
+
   // Flushes what was written so far and ends the process with `message`.
   [[noreturn]] void fatal(const char* message);
 
@@ -110,6 +115,7 @@ class ScannerCore {
   void moved_back(size_t moved) {
     pos_ -= moved;
     fast_run_blocked_ = fast_run_blocked_ > moved ? fast_run_blocked_ - moved : 0;
+    plain_blocked_ = plain_blocked_ > moved ? plain_blocked_ - moved : 0;
   }
 
   // True when a byte is held at pos_ (reads a block when needed).
@@ -132,6 +138,8 @@ class ScannerCore {
   ScanBuffer buffer_;
   size_t pos_ = 0;               // start of the current match in the buffer
   size_t fast_run_blocked_ = 0;  // the program's fast_run refuses positions before this
+  size_t plain_blocked_ = 0;     // no plain span is tried before this
+  bool fast_paths_ = true;
   int condition_ = 0;
   std::vector<int> stack_;
   size_t examined_ = 0;
@@ -189,15 +197,19 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
   buffer_.open(input, &out_);
   pos_ = 0;
   fast_run_blocked_ = 0;
+  plain_blocked_ = 0;
   condition_ = condition;
   for (;;) {
     if (!have_byte()) return;
-    pos_ = fast_tokens(pos_);
-    if (!have_byte()) return;
+    if (fast_paths_) {
+      pos_ = fast_tokens(pos_);
+      if (!have_byte()) return;
+    }
     // One token the fast loop left: near the end of the held bytes, a long
     // match, trailing context, or an action with several steps.
     const uint8_t* bytes = buffer_.bytes();
-    const uint16_t single = tables_.solo[(static_cast<size_t>(condition_) << 8) + bytes[pos_]];
+    const uint16_t single =
+        fast_paths_ ? tables_.solo[(static_cast<size_t>(condition_) << 8) + bytes[pos_]] : 0;
     int rule;
     size_t end;
     if (single != 0) {
@@ -244,7 +256,23 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
   const QuickAction* const quick_actions = quick_.data();
   const size_t quick_size = quick_.size();
   OutputWriter& out = out_;
+  // Plain spans, where the condition has them (the tokens in a span are not
+  // reported one by one, so not to a program that wants them).
+  const PlainSpanTables& plain = t.plain[condition_];
+  const bool spans = plain.enabled != 0 && !kReportsTokens;
+  size_t plain_blocked = plain_blocked_;
   while (pos + 2 < held) {
+    if (spans && pos >= plain_blocked) {
+      uint8_t* const room = out.reserve(kPlainSpanRoom);
+      uint8_t* d = room;
+      size_t blocked;
+      const size_t taken = plain_span(plain, bytes + pos, bytes + held, d, blocked);
+      out.commit(static_cast<size_t>(d - room));
+      pos += taken;
+      plain_blocked = pos + blocked;
+      plain_blocked_ = plain_blocked;
+      if (taken > 0) continue;
+    }
     const uint16_t single = solo[bytes[pos]];
     if (single != 0) {
       if ((single & kSoloEchoOnly) == 0) {

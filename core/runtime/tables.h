@@ -12,6 +12,48 @@
 
 namespace lex {
 
+// Plain spans (core/build/plain_spans.cc, core/runtime/plain_span.h): what
+// a fast path needs, in one start condition, to convert a stretch of text
+// in which every token is one byte, one two-byte character or one digraph,
+// without the automaton. Everything here is derived from the automaton.
+struct PlainSpanTables {
+  // 0 when plain spans are off in this condition.
+  uint32_t enabled;
+  // form[b]: what byte b writes in a span: up to three bytes from the low
+  // end, their count in bits 24-31. The lead byte of a two-byte token
+  // writes nothing and its continuation byte the token's output.
+  const uint32_t* form;  // [256]
+  // inside[b]: b continues a two-byte token, so no span starts at it.
+  const uint8_t* inside;  // [256]
+  // The test of the bytes x, y at t and t + 1: pair[pair_class[x] *
+  // pair_classes + pair_class[y]] holds kPairStop when the span must end
+  // at t or before (a match that is not a plain token may hold the byte at
+  // t), kPairDigraph when a digraph may start at t.
+  const uint8_t* pair_class;  // [256]
+  const uint8_t* pair;        // [pair_classes * pair_classes]
+  uint32_t pair_classes;
+  // Digraphs: head_row[x] is the row of a head x (0: none); digraph[row *
+  // 256 + key] the digraph's output as in `form` (0: none), where the key
+  // is the second byte when it is ASCII, else second_key[(lead & 0x1F) << 6
+  // | (continuation & 0x3F)] (0: none) for a two-byte second letter.
+  const uint8_t* head_row;    // [256]
+  const uint8_t* second_key;  // [2048]
+  const uint32_t* digraph;    // [rows * 256]
+  // The back-off automaton (core/build/back_off.cc), read backwards from a
+  // stop: back_next[state + back_class[b]], ids premultiplied by
+  // back_classes, the dead state 0, back_start the state before the stop's
+  // byte; back_accept[state / back_classes] when a match that is not a
+  // plain token may start at the byte just read.
+  const uint8_t* back_class;   // [256]
+  const uint32_t* back_next;   // [back states * back_classes]
+  const uint8_t* back_accept;  // [back states]
+  uint32_t back_classes;
+  uint32_t back_start;
+};
+
+inline constexpr uint8_t kPairStop = 1;
+inline constexpr uint8_t kPairDigraph = 2;
+
 struct DfaTables {
   // Class of each input byte. NUL always has the class of 0x01.
   const uint8_t* byte_class;  // [256]
@@ -70,6 +112,9 @@ struct DfaTables {
   // an accept. Equal rows are stored once.
   const uint32_t* cover_row;  // [state_count]
   const uint64_t* covered;    // [rows * ((state_count + 63) / 64)]
+
+  // Plain spans, per start condition (above).
+  const PlainSpanTables* plain;  // [condition_count]
 };
 
 // The memo's marks (scanner.h) hold states by index (id >> shift), in 16

@@ -1,0 +1,36 @@
+// The tables of plain spans, derived from a compiled rule set for each
+// start condition (see plain_spans.cc and core/runtime/tables.h).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/build/compile.h"
+
+namespace lex {
+
+// One condition's tables, in the layout of PlainSpanTables.
+struct PlainSpanData {
+  bool enabled = false;
+  std::vector<uint32_t> form;        // [256]
+  std::vector<uint8_t> inside;       // [256]
+  std::vector<uint8_t> pair_class;   // [256]
+  std::vector<uint8_t> pair;         // [pair_classes^2]
+  uint32_t pair_classes = 1;
+  std::vector<uint8_t> head_row;     // [256]
+  std::vector<uint8_t> second_key;   // [2048]
+  std::vector<uint32_t> digraph;     // [rows * 256]
+  std::vector<uint8_t> back_class;   // [256]
+  std::vector<uint32_t> back_next;   // premultiplied
+  std::vector<uint8_t> back_accept;
+  uint32_t back_classes = 1;
+  uint32_t back_start = 0;
+  // For listings: how many stops the search chose, and the share of the
+  // typical text's bytes at which a span stops (per mille).
+  int stop_rounds = 0;
+  int stop_share = 0;
+};
+
+std::vector<PlainSpanData> plain_spans(const CompiledRuleSet& compiled);
+
+}  // namespace lex

@@ -1,0 +1,21 @@
+// The plain-span classifier of the level in use (see plain_classify.h).
+#include "core/runtime/plain_classify.h"
+
+#include "core/runtime/simd_level.h"
+
+namespace lex {
+
+PlainClassifier plain_classifier() {
+  switch (simd_level()) {
+#if defined(LEX_SIMD_X86)
+    case SimdLevel::kAvx512:
+      return plain_classify_avx512;
+    case SimdLevel::kAvx2:
+      return plain_classify_avx2;
+#endif
+    default:
+      return plain_classify_scalar;
+  }
+}
+
+}  // namespace lex

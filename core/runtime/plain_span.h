@@ -1,0 +1,39 @@
+// Plain spans: a fast path that converts a stretch of text in which every
+// token is one byte, one two-byte character or one digraph, straight from
+// the tables that the build derives from the automaton (PlainSpanTables in
+// tables.h; why a span is safe: core/build/plain_spans.cc).
+//
+// A span starts at a token. Blocks of 64 bytes are classified into two bit
+// masks, the stops and the places where a digraph may start (one lookup in
+// the pair table per byte; plain_classify.h has a kernel per instruction
+// set). The span ends at its first stop, or, where the back-off automaton
+// reading backwards from that stop finds an earlier position from which
+// another match could reach it, there; and never inside a token. It is then
+// written with one lookup and one store per byte, and the digraphs at the
+// places marked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/runtime/tables.h"
+
+namespace lex {
+
+// The longest span taken at once, and the bytes it needs readable from its
+// start beyond what it takes.
+inline constexpr size_t kLongestPlainSpan = 1024;
+inline constexpr size_t kPlainSpanReach = 67;
+// The output room a span needs: at most three bytes per byte, and stores of
+// four bytes.
+inline constexpr size_t kPlainSpanRoom = 3 * kLongestPlainSpan + 8;
+
+// Converts the span at p (with the bytes up to `end` at hand) into d, which
+// has kPlainSpanRoom bytes of room, and returns its length (0: none starts
+// at p). `d` is moved past what was written; `blocked` says for how many
+// bytes from where the span ended no span need be tried again (they hold
+// the match that stopped it).
+size_t plain_span(const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
+                  size_t& blocked);
+
+}  // namespace lex

@@ -1,0 +1,62 @@
+// Choosing the instruction-set level (see simd_level.h).
+#include "core/runtime/simd_level.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace lex {
+namespace {
+
+SimdLevel detect() {
+#if defined(LEX_SIMD_X86)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi"))
+    return SimdLevel::kAvx512;
+  if (__builtin_cpu_supports("avx2")) return SimdLevel::kAvx2;
+  if (__builtin_cpu_supports("sse2")) return SimdLevel::kSse2;
+#endif
+  return SimdLevel::kScalar;
+}
+
+SimdLevel from_environment(SimdLevel best) {
+  const char* name = std::getenv("LEX_SIMD");
+  if (name == nullptr) return best;
+  for (SimdLevel level : {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512})
+    if (std::strcmp(name, simd_level_name(level)) == 0) return level < best ? level : best;
+  return best;
+}
+
+SimdLevel& current() {
+  static SimdLevel level = from_environment(best_simd_level());
+  return level;
+}
+
+}  // namespace
+
+SimdLevel best_simd_level() {
+  static const SimdLevel best = detect();
+  return best;
+}
+
+SimdLevel simd_level() { return current(); }
+
+void set_simd_level(SimdLevel level) {
+  current() = level < best_simd_level() ? level : best_simd_level();
+}
+
+const char* simd_level_name(SimdLevel level) {
+  switch (level) {
+    case SimdLevel::kScalar:
+      return "scalar";
+    case SimdLevel::kSse2:
+      return "sse2";
+    case SimdLevel::kAvx2:
+      return "avx2";
+    case SimdLevel::kAvx512:
+      return "avx512";
+  }
+  return "scalar";
+}
+
+}  // namespace lex
