@@ -2,19 +2,22 @@
 // buffer) against the reference matcher, which reads the same rule set
 // straight from the syntax trees. Random rule sets over a small alphabet,
 // crafted inputs that stress the memo and the buffer growth, and the real
-// rule sets of both programs on random inputs.
+// rule sets of both programs on random inputs drawn from their own patterns.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "converter/rules.h"
 #include "tests/engine_harness.h"
 #include "tests/reference_matcher.h"
+#include "tests/rule_inputs.h"
 #include "transliterator/rule_set.h"
 
 namespace lex::testing {
@@ -104,8 +107,10 @@ struct CustomSteps {
 
 // The engine's result for `input` read in blocks of 1, 3 and 8192 bytes must
 // equal the reference's. Returns false (after reporting the case) when not.
+// The rules of the reference tokens are added to `won` when it is given.
 bool agree(const RuleSet& rules, const CompiledRules& compiled, const ReferenceMatcher& reference,
-           const std::string& input, int condition = 0, const CustomSteps& customs = {}) {
+           const std::string& input, int condition = 0, const CustomSteps& customs = {},
+           std::set<int>* won = nullptr) {
   ReferenceResult expected =
       reference.scan(input, condition, customs.reference ? customs.reference() : nullptr);
   if (!expected.error.empty()) {
@@ -114,6 +119,8 @@ bool agree(const RuleSet& rules, const CompiledRules& compiled, const ReferenceM
                   << describe_rules(rules) << "input: \"" << shortened(printable(input)) << "\"";
     return false;
   }
+  if (won != nullptr)
+    for (const Token& token : expected.tokens) won->insert(token.rule);
   for (int block : {1, 3, 8192}) {
     ScanResult actual =
         scan(compiled, input, block, condition, customs.engine ? customs.engine() : nullptr);
@@ -447,67 +454,36 @@ TEST(CraftedInputs, TokenLongerThanTheBuffer) {
 }
 
 // ---------------------------------------------------------------------------
-// The programs' own rule sets on random inputs built from fragments.
+// The programs' own rule sets on random inputs drawn from their patterns
+// (rule_inputs.h). Every rule must win somewhere in them: a rule that no
+// input reaches is not tested here at all.
 
-std::string fragments_input(std::mt19937& rng, const std::vector<std::string>& fragments,
-                            int max_pieces) {
-  std::string text;
-  const int pieces = static_cast<int>(rng() % (max_pieces + 1));
-  for (int i = 0; i < pieces; ++i) {
-    switch (rng() % 8) {
-      case 0:
-        text += static_cast<char>(rng() % 256);
-        break;
-      case 1:
-        text += "\n";
-        break;
-      default:
-        text += fragments[rng() % fragments.size()];
-        break;
-    }
+// Runs `cases` random inputs of up to `max_parts` parts through agree(),
+// from the start condition that `condition_of` gives for case n, then
+// checks that every rule won at least one token in the reference scans.
+void agree_on_random_inputs(const RuleSet& rules, uint32_t seed, int cases, size_t max_parts,
+                            const std::function<int(int)>& condition_of,
+                            const CustomSteps& customs = {}) {
+  CompiledRules compiled(rules);
+  ReferenceMatcher reference(rules);
+  std::mt19937 rng(seed);
+  const RulePieces pieces(rules, rng);
+  std::set<int> won;
+  for (int n = 0; n < cases; ++n) {
+    const std::string input = random_input(rng, pieces, rng() % (max_parts + 1));
+    if (!agree(rules, compiled, reference, input, condition_of(n), customs, &won)) return;
   }
-  return text;
+  for (const Rule& rule : rules.rules)
+    EXPECT_TRUE(won.count(rule.number))
+        << "no random input reaches rule " << rule.number << " " << printable(rule.pattern);
 }
 
 TEST(ProgramRuleSets, ConverterOnRandomInputs) {
-  const std::vector<std::string> fragments = {
-      "<meta charset=x>",
-      "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">",
-      "<meta",
-      "<Meta name=x>",
-      " charset",
-      "CharSet\t\n=",
-      "=",
-      ">",
-      "<",
-      "&#123;",
-      "&#x4a;",
-      "&#xffff;",
-      "&#x1F600;",
-      "&#65535;",
-      "&#123456;",
-      "&#12",
-      "&#x",
-      "&#",
-      "&ordm;",
-      "&ord",
-      "&#38;",
-      "&#60;",
-      "&#62;",
-      "&amp;",
-      "&",
-      "#",
-      "abc",
-      std::string(1, '\0'),
-      "\xE8\x9A\xBE",
-  };
   const RuleSet& rules = recodex::kRuleSet;
+  agree_on_random_inputs(rules, 20240501, 400, 40, [](int) { return recodex::INITIAL; });
+  // One meta tag longer than the initial buffer.
   CompiledRules compiled(rules);
   ReferenceMatcher reference(rules);
-  std::mt19937 rng(20240501);
-  for (int n = 0; n < 400; ++n)
-    if (!agree(rules, compiled, reference, fragments_input(rng, fragments, 40))) break;
-  // One meta tag longer than the initial buffer.
   agree(rules, compiled, reference,
         "a<meta " + std::string(40000, 'x') + " charset=utf-8>&#38;b\n");
   agree(rules, compiled, reference, "<meta" + times("<meta ", 800) + "charset=y");
@@ -556,106 +532,10 @@ CustomSteps latin_block_steps() {
 }
 
 TEST(ProgramRuleSets, TransliteratorOnRandomInputs) {
-  const std::vector<std::string> fragments = {
-      "<lang>",
-      "<LANG x>",
-      "</lang>",
-      "</lang&nbsp;>",
-      "</Lang >",
-      "<style>",
-      "</style>",
-      "<code a=b>",
-      "</code>",
-      "<!--",
-      "-->",
-      "<!x>",
-      "<!->",
-      "<!>",
-      "<p>",
-      "</p>",
-      "<",
-      ">",
-      "<input value=\"abc\">",
-      "<input type=text value=x y>",
-      "<INPUT VALUE =\"",
-      "<img alt=\"Nj\" src=x>",
-      "<img src=x alt=dž>",
-      "<applet>",
-      "</applet>",
-      "<script>",
-      "</script>",
-      "&nbsp;",
-      "&quot;",
-      "&QUOT;",
-      "&amp;",
-      "&",
-      "www.example.com",
-      "mail@host.rs",
-      "a.b@cd ",
-      "http://x.y/z ",
-      "ftp:",
-      "12:30h ",
-      "7pm,",
-      "5\xC2\xBA"
-      "C ",
-      "5&ordm;K,",
-      "3 km/h.",
-      "2 m/s ",
-      "2 mb ",
-      "3KB ",
-      " BACK ",
-      "<b>HOME</b>",
-      "English",
-      " XIV ",
-      " VIII ",
-      " MCMX ",
-      "dž",
-      "Dž",
-      "DŽ",
-      "d&nbsp;ž",
-      "lj",
-      "Lj",
-      "LJ",
-      "nj",
-      "Nj",
-      "N&nbsp;J",
-      "\xC4\x8D\xC4\x87\xC4\x91\xC5\xA1\xC5\xBE",
-      "\xC4\x8C\xC4\x86\xC4\x90\xC5\xA0\xC5\xBD",
-      "Latinica ",
-      "qwerty",
-      "\"",
-      "\"a",
-      "``",
-      "''x",
-      ",,",
-      "\xC2\xAB",
-      "\xC2\xBB",
-      " \xC2\xAB ",
-      "\xE2\x80\x9C",
-      "\xE2\x80\x9D"
-      "b",
-      "\t",
-      " ",
-      "abc",
-      "ABC",
-      "0",
-      "q",
-      "zSZ",
-      "NJ",
-      "x-->",
-      "</script>",
-      " Back.",
-  };
-  const RuleSet& rules = kirilex::kRuleSet;
-  CompiledRules compiled(rules);
-  ReferenceMatcher reference(rules);
-  const CustomSteps steps = latin_block_steps();
-  std::mt19937 rng(19700101);
-  for (int n = 0; n < 600; ++n) {
-    const std::string input = fragments_input(rng, fragments, 50);
-    const int condition = n % 3 == 2 ? kirilex::PLAIN_TEXT : kirilex::HTML_TEXT;
-    if (!agree(rules, compiled, reference, input, condition, steps)) break;
-  }
+  agree_on_random_inputs(
+      kirilex::kRuleSet, 19700101, 600, 50,
+      [](int n) { return n % 3 == 2 ? kirilex::PLAIN_TEXT : kirilex::HTML_TEXT; },
+      latin_block_steps());
 }
 
 }  // namespace
