@@ -2,7 +2,9 @@
 # Builds the libFuzzer targets with clang in build-fuzz/ (the engine and both
 # programs instrumented for coverage, AddressSanitizer and
 # UndefinedBehaviorSanitizer throughout) and runs both targets side by side
-# for a bounded time, each from its committed seed corpus and dictionary.
+# for a bounded time, each from seeds and a dictionary that fuzz_seeds draws
+# from the program's rule patterns (into build-fuzz/seeds/, anew each run),
+# plus the inputs of past findings kept in tests/fuzz/corpus/<target>/.
 #
 #   bash tests/fuzz/run.sh [seconds]     # default 60 s per target
 #
@@ -23,7 +25,9 @@ cmake -S . -B build-fuzz \
   -DCMAKE_CXX_FLAGS="$instrument" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DFILTERS_FUZZ=ON
-cmake --build build-fuzz -j "$jobs" --target recodex_fuzz kirilex_fuzz
+cmake --build build-fuzz -j "$jobs" --target recodex_fuzz kirilex_fuzz fuzz_seeds
+rm -rf build-fuzz/seeds
+build-fuzz/fuzz_seeds build-fuzz/seeds 200
 
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -34,11 +38,13 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_target() {
   local target="$1"
   local findings="build-fuzz/findings/${target}_fuzz"
-  local work="build-fuzz/corpus/${target}"  # the seeds plus what runs add
+  local work="build-fuzz/corpus/${target}"  # what the runs add
+  local corpora=("$work" "build-fuzz/seeds/${target}")
+  if [ -d "tests/fuzz/corpus/${target}" ]; then corpora+=("tests/fuzz/corpus/${target}"); fi
   mkdir -p "$findings" "$work"
-  "build-fuzz/${target}_fuzz" "$work" "tests/fuzz/corpus/${target}" \
+  "build-fuzz/${target}_fuzz" "${corpora[@]}" \
     -max_total_time="$seconds" -max_len=4096 -timeout=20 -rss_limit_mb=4096 \
-    -dict="tests/fuzz/${target}.dict" -print_final_stats=1 -artifact_prefix="$findings/" \
+    -dict="build-fuzz/seeds/${target}.dict" -print_final_stats=1 -artifact_prefix="$findings/" \
     >"build-fuzz/${target}_fuzz.log" 2>&1
 }
 
