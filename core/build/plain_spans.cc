@@ -20,8 +20,8 @@
 //    other match. The writer's own limits are stops too: a lead byte whose
 //    next byte makes no two-byte token with it, a continuation byte after
 //    anything but its lead, a digraph the tables cannot hold. The stops
-//    and the places where a digraph may start are one pair table over
-//    classes of bytes that the table tells apart;
+//    and the places where a digraph may start become bit buckets
+//    (pair_buckets.cc), which vector kernels test 64 bytes at a time;
 //  - the back-off automaton (back_off.cc): read backwards from a stop, it
 //    finds the first position from which another match could reach it.
 // Why it is safe: a span ends at its first stop, or before the first
@@ -43,6 +43,7 @@
 
 #include "core/build/back_off.h"
 #include "core/build/plain_product.h"
+#include "core/build/pair_buckets.h"
 #include "core/build/plain_stops.h"
 #include "core/runtime/tables.h"
 
@@ -63,15 +64,18 @@ uint32_t packed(const std::vector<uint8_t>& bytes) {
 
 bool is_lead(int b) { return b >= 0xC2 && b <= 0xDF; }
 
-using ByteMatrix = std::vector<std::vector<uint8_t>>;  // [first byte][second byte]
+// The exact pair flags, before they become buckets.
+constexpr uint8_t kStop = 1;
+constexpr uint8_t kDigraph = 2;
 
 // The tables of a condition without plain spans.
 PlainSpanData off() {
   PlainSpanData data;
   data.form.assign(256, 0);
   data.inside.assign(256, 0);
-  data.pair_class.assign(256, 0);
-  data.pair.assign(1, kPairStop);
+  data.first.assign(256, kStopBits);
+  data.second.assign(256, kStopBits);
+  data.planes.assign(4 * 256, 0xFF);
   data.head_row.assign(256, 0);
   data.second_key.assign(2048, 0);
   data.digraph.assign(256, 0);
@@ -97,7 +101,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
     const int cx = product.classes.of[x];
     for (int y = 0; y < 256; ++y)
       if (stops.single[cx] || stops.pair[cx][product.classes.of[y]] || !tokens.single_plain[x])
-        pair[x][y] |= kPairStop;
+        pair[x][y] |= kStop;
   }
   // Forms: one-byte tokens, then two-byte ones keyed by their second byte.
   data.form.assign(256, 0);
@@ -127,7 +131,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
       // would write the wrong thing, a lead before anything else nothing.
       const bool token = is_lead(x) && (y & 0xC0) == 0x80 && !two_byte(x, y).empty() &&
                          packed(two_byte(x, y)) == data.form[y];
-      if ((unit_lead[x] || unit_cont[y]) && !token) pair[x][y] |= kPairStop;
+      if ((unit_lead[x] || unit_cont[y]) && !token) pair[x][y] |= kStop;
     }
   }
   // Digraphs: a row per head, a key per two-byte second letter; those the
@@ -151,30 +155,32 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
       data.digraph.resize(static_cast<size_t>(rows + 1) * 256, 0);
     }
     if (key < 0 || data.head_row[head] == 0) {
-      pair[head][first] |= kPairStop;
+      pair[head][first] |= kStop;
       continue;
     }
     data.digraph[data.head_row[head] * 256 + key] = packed(digraph.form);
-    pair[head][first] |= kPairDigraph;
+    pair[head][first] |= kDigraph;
   }
 
-  // Pair classes: bytes with the same row and the same column.
+  // The pair test as buckets for the vector kernels.
   {
-    // (The row and column as one string: g++ 12 warns wrongly on maps of
-    // pairs of byte vectors.)
-    std::map<std::string, int> ids;
-    data.pair_class.assign(256, 0);
-    for (int b = 0; b < 256; ++b) {
-      std::string key(pair[b].begin(), pair[b].end());
-      for (int x = 0; x < 256; ++x) key.push_back(static_cast<char>(pair[x][b]));
-      data.pair_class[b] =
-          static_cast<uint8_t>(ids.try_emplace(key, static_cast<int>(ids.size())).first->second);
-    }
-    data.pair_classes = static_cast<uint32_t>(ids.size());
-    data.pair.assign(data.pair_classes * data.pair_classes, 0);
+    ByteMatrix stop(256, std::vector<uint8_t>(256, 0)), digraph = stop;
     for (int x = 0; x < 256; ++x)
-      for (int y = 0; y < 256; ++y)
-        data.pair[data.pair_class[x] * data.pair_classes + data.pair_class[y]] = pair[x][y];
+      for (int y = 0; y < 256; ++y) {
+        stop[x][y] = pair[x][y] & kStop;
+        digraph[x][y] = pair[x][y] & kDigraph;
+      }
+    const PairBuckets buckets = pair_buckets(stop, digraph, compiled.typical_text);
+    data.first.assign(buckets.first.begin(), buckets.first.end());
+    data.second.assign(buckets.second.begin(), buckets.second.end());
+    data.planes.assign(4 * 256, 0);
+    for (int b = 0; b < 256; ++b) {
+      data.planes[b] = static_cast<uint8_t>(data.first[b]);
+      data.planes[256 + b] = static_cast<uint8_t>(data.first[b] >> 8);
+      data.planes[512 + b] = static_cast<uint8_t>(data.second[b]);
+      data.planes[768 + b] = static_cast<uint8_t>(data.second[b] >> 8);
+    }
+    data.bucket_extra = buckets.extra;
   }
 
   // The back-off automaton, its classes merged where no state tells them
@@ -207,7 +213,8 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
   const std::string& text = compiled.typical_text;
   size_t stopped = 0;
   for (size_t i = 0; i + 1 < text.size(); ++i)
-    stopped += pair[static_cast<uint8_t>(text[i])][static_cast<uint8_t>(text[i + 1])] & kPairStop;
+    stopped += (data.first[static_cast<uint8_t>(text[i])] &
+                data.second[static_cast<uint8_t>(text[i + 1])] & kStopBits) != 0;
   data.stop_share = text.size() > 1 ? static_cast<int>(stopped * 1000 / (text.size() - 1)) : 1000;
   data.enabled = data.stop_share <= kMostStopShare;
   return data;

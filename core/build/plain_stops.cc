@@ -17,8 +17,9 @@
 // is left. The search never enters a state from which no "other" state can
 // be reached. What a stop costs is how often it would fire: its count in a
 // typical text of the program (a pair of letters that no word holds costs
-// nothing, a blank a great deal). A single byte that the text never holds
-// is preferred to a pair, since it stops every path through it at once.
+// nothing, a blank a great deal). A single byte costs one more than its
+// count and a pair of bytes none: a byte that the text happens not to hold
+// may well be common elsewhere, and a pair is the narrower guess.
 //
 // Any set of stops that covers every path is correct; the costs only decide
 // how often the fast path hands text back to the automaton. Where the
@@ -87,11 +88,11 @@ PlainStops plain_stops(const PlainProduct& product, std::string_view typical_tex
     const std::vector<int> path = uncovered_path(product, stops);
     if (path.empty()) return stops;
     // The cheapest byte or pair of the path.
-    double best = single_count[path[0]] + 0.5;
+    double best = single_count[path[0]] + 2;
     int at = 0;
     bool pair = false;
     for (size_t i = 0; i < path.size(); ++i) {
-      const double one = single_count[path[i]] + 0.5;
+      const double one = single_count[path[i]] + 2;
       if (one < best) best = one, at = static_cast<int>(i), pair = false;
       if (i + 1 == path.size()) continue;
       const double two = pair_count[path[i]][path[i + 1]] + 1;

@@ -11,8 +11,9 @@
 //  - solo: the bytes that, at the start of a match in a condition, lead to a
 //    state that accepts and can go nowhere else; such a match is one byte
 //    and needs no automaton run at all;
-//  - echo_first: the states after one byte whose rule only echoes, so that
-//    a fast path decides a one-byte token from the next byte alone;
+//  - memo_first: the state after each first byte and its rule's output,
+//    for the memo's token loops;
+//  - plain spans (plain_spans.cc);
 //  - cover rows: the covering relation (covering.cc), one bit row per
 //    state that covers any, equal rows shared.
 #include "core/build/table_emitter.h"
@@ -24,6 +25,7 @@
 #include <string>
 
 #include "core/build/covering.h"
+#include "core/build/plain_product.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -151,9 +153,15 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
       }
       t.solo.push_back(rule);
       const int accepted = target != 0 ? dfa.accept[target] : 0;
-      const bool echoes =
-          accepted != 0 && compiled.echo_only[accepted] && compiled.trail_entry[accepted] < 0;
-      t.echo_first.push_back(echoes ? static_cast<uint32_t>(target) << shift : 0);
+      uint32_t form = 0;
+      if (plain_rule(compiled, accepted)) {
+        const std::vector<uint8_t> bytes =
+            plain_output(compiled, accepted, {static_cast<uint8_t>(b)});
+        form = static_cast<uint32_t>(bytes.size()) << 24;
+        for (size_t i = 0; i < bytes.size(); ++i) form |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+      }
+      t.memo_first.push_back(static_cast<uint32_t>(target) << shift);
+      t.memo_first.push_back(form);
     }
   }
   t.trail_head.assign(compiled.rule_count + 1, 0);
@@ -168,10 +176,11 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
 namespace {
 
 PlainSpanTables plain_view(const PlainSpanData& d) {
-  return {d.enabled ? 1u : 0u,    d.form.data(),        d.inside.data(),     d.pair_class.data(),
-          d.pair.data(),          d.pair_classes,       d.head_row.data(),   d.second_key.data(),
-          d.digraph.data(),       d.back_class.data(),  d.back_next.data(),  d.back_accept.data(),
-          d.back_classes,         d.back_start};
+  return {d.enabled ? 1u : 0u,   d.form.data(),       d.inside.data(),     d.first.data(),
+          d.second.data(),       d.planes.data(),     d.head_row.data(),   d.second_key.data(),
+          d.digraph.data(),
+          d.back_class.data(),   d.back_next.data(),  d.back_accept.data(), d.back_classes,
+          d.back_start};
 }
 
 }  // namespace
@@ -192,7 +201,7 @@ DfaTables TableData::view() const {
           trail_head.data(),
           rule_count,
           solo.data(),
-          echo_first.data(),
+          memo_first.data(),
           cover_row.data(),
           covered.data(),
           plain_views_.data()};
@@ -223,20 +232,21 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
   emit_array(out, "uint32_t", "kEntry", t.entry, 8);
   emit_array(out, "uint32_t", "kTrailHead", t.trail_head, 8);
   emit_array(out, "uint16_t", "kSolo", t.solo, 16);
-  emit_array(out, "uint32_t", "kEchoFirst", t.echo_first, 16);
+  emit_array(out, "uint32_t", "kMemoFirst", t.memo_first, 16);
   emit_array(out, "uint32_t", "kCoverRow", t.cover_row, 16);
   emit_array(out, "uint64_t", "kCovered", t.covered, 4);
   for (size_t c = 0; c < t.plain.size(); ++c) {
     const PlainSpanData& d = t.plain[c];
     const std::string n = std::to_string(c);
     out << "// Plain spans of condition " << c << ": " << (d.enabled ? "on" : "off") << ", "
-        << d.stop_rounds << " stops chosen, " << d.pair_classes << " pair classes, "
-        << d.back_accept.size() << " back-off states; " << d.stop_share
-        << " per mille of the typical text stops.\n";
+        << d.stop_rounds << " stops chosen, " << d.back_accept.size() << " back-off states; "
+        << d.stop_share << " per mille of the typical text stops (" << d.bucket_extra
+        << " bytes by the buckets alone).\n";
     emit_array(out, "uint32_t", ("kPlainForm" + n).c_str(), d.form, 8);
     emit_array(out, "uint8_t", ("kPlainInside" + n).c_str(), d.inside, 32);
-    emit_array(out, "uint8_t", ("kPlainPairClass" + n).c_str(), d.pair_class, 32);
-    emit_array(out, "uint8_t", ("kPlainPair" + n).c_str(), d.pair, 32);
+    emit_array(out, "uint16_t", ("kPlainFirst" + n).c_str(), d.first, 16);
+    emit_array(out, "uint16_t", ("kPlainSecond" + n).c_str(), d.second, 16);
+    emit_array(out, "uint8_t", ("kPlainPlanes" + n).c_str(), d.planes, 32);
     emit_array(out, "uint8_t", ("kPlainHeadRow" + n).c_str(), d.head_row, 32);
     emit_array(out, "uint8_t", ("kPlainSecondKey" + n).c_str(), d.second_key, 32);
     emit_array(out, "uint32_t", ("kPlainDigraph" + n).c_str(), d.digraph, 8);
@@ -249,7 +259,7 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     const PlainSpanData& d = t.plain[c];
     const std::string n = std::to_string(c);
     out << "    {" << (d.enabled ? 1 : 0) << ", kPlainForm" << n << ", kPlainInside" << n
-        << ", kPlainPairClass" << n << ", kPlainPair" << n << ", " << d.pair_classes
+        << ", kPlainFirst" << n << ", kPlainSecond" << n << ", kPlainPlanes" << n
         << ", kPlainHeadRow" << n << ", kPlainSecondKey" << n << ", kPlainDigraph" << n
         << ", kPlainBackClass" << n << ", kPlainBackNext" << n << ", kPlainBackAccept" << n << ", "
         << d.back_classes << ", " << d.back_start << "},\n";
@@ -262,7 +272,7 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
       << ", kInfo, kAccelBytes, kStaysInRanges, kStayRangeBytes,\n"
       << "    kEntry,\n"
       << "    " << compiled.condition_count << ", kTrailHead, " << compiled.rule_count
-      << ", kSolo, kEchoFirst, kCoverRow, kCovered, kPlain,\n};\n\n"
+      << ", kSolo, kMemoFirst, kCoverRow, kCovered, kPlain,\n};\n\n"
       << "}  // namespace " << name_space << "\n";
 }
 
@@ -277,7 +287,7 @@ void dump_plain_stops(const CompiledRuleSet& compiled, std::ostream& out,
     const PlainSpanData& d = plain[c];
     out << "plain spans of condition " << c << (d.enabled ? "" : " (off)") << ":";
     auto stops = [&d](int x, int y) {
-      return d.pair[d.pair_class[x] * d.pair_classes + d.pair_class[y]] & kPairStop;
+      return (d.first[x] & d.second[y] & kStopBits) != 0;
     };
     auto always = [&stops](int x) {
       for (int y = 0; y < 256; ++y)

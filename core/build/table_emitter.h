@@ -26,7 +26,7 @@ struct TableData {
   std::vector<uint32_t> entry;
   std::vector<uint32_t> trail_head;
   std::vector<uint16_t> solo;
-  std::vector<uint32_t> echo_first;
+  std::vector<uint32_t> memo_first;
   std::vector<uint32_t> cover_row;
   std::vector<uint64_t> covered;
   uint32_t rule_count = 0;

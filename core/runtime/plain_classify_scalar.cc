@@ -1,20 +1,16 @@
-// The plain-span classifier in portable code: one lookup per byte.
+// The plain-span classifier in portable code: two lookups per byte.
 #include "core/runtime/plain_classify.h"
 
 namespace lex {
 
 PlainMasks plain_classify_scalar(const PlainSpanTables& t, const uint8_t* p) {
   PlainMasks masks;
-  const uint8_t* const pair_class = t.pair_class;
-  const uint8_t* const pair = t.pair;
-  const uint32_t classes = t.pair_classes;
-  uint32_t row = pair_class[p[0]] * classes;
+  const uint16_t* const first = t.first;
+  const uint16_t* const second = t.second;
   for (int i = 0; i < 64; ++i) {
-    const uint32_t next = pair_class[p[i + 1]];
-    const uint64_t flags = pair[row + next];
-    masks.stops |= (flags & kPairStop) << i;
-    masks.digraphs |= ((flags >> 1) & 1) << i;
-    row = next * classes;
+    const uint64_t bits = first[p[i]] & second[p[i + 1]];
+    masks.stops |= uint64_t{(bits & kStopBits) != 0} << i;
+    masks.digraphs |= (bits >> 15) << i;
   }
   return masks;
 }

@@ -37,7 +37,7 @@ size_t plain_span(const PlainSpanTables& t, const uint8_t* p, const uint8_t* end
   blocked = 1;
   if (end - p < static_cast<ptrdiff_t>(kPlainSpanReach) || t.inside[p[0]]) return 0;
   // Most refusals are at the first byte (a tag, a reference): one lookup.
-  if (t.pair[t.pair_class[p[0]] * t.pair_classes + t.pair_class[p[1]]] & kPairStop) return 0;
+  if (t.first[p[0]] & t.second[p[1]] & kStopBits) return 0;
   // Classify block after block up to the first stop.
   const PlainClassifier classify = plain_classifier();
   uint64_t digraphs[kBlocks];

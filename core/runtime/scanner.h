@@ -64,6 +64,7 @@
 #include "core/output.h"
 #include "core/rule.h"
 #include "core/runtime/fatal.h"
+#include "core/runtime/memo_tokens.h"
 #include "core/runtime/plain_span.h"
 #include "core/runtime/quick_action.h"
 #include "core/runtime/scan_buffer.h"
@@ -116,6 +117,7 @@ class ScannerCore {
     pos_ -= moved;
     fast_run_blocked_ = fast_run_blocked_ > moved ? fast_run_blocked_ - moved : 0;
     plain_blocked_ = plain_blocked_ > moved ? plain_blocked_ - moved : 0;
+    longer_blocked_ = longer_blocked_ > moved ? longer_blocked_ - moved : 0;
   }
 
   // True when a byte is held at pos_ (reads a block when needed).
@@ -132,6 +134,8 @@ class ScannerCore {
   // How many steps the match loop takes before it looks whether its state
   // stays in ranges of bytes.
   static constexpr size_t kStepsBetweenLooks = 32;
+  // How far the fast loop looks for a match longer than two bytes.
+  static constexpr size_t kLongerLookahead = 64;
 
   const DfaTables& tables_;
   OutputWriter& out_;
@@ -139,6 +143,7 @@ class ScannerCore {
   size_t pos_ = 0;               // start of the current match in the buffer
   size_t fast_run_blocked_ = 0;  // the program's fast_run refuses positions before this
   size_t plain_blocked_ = 0;     // no plain span is tried before this
+  size_t longer_blocked_ = 0;    // no longer match is looked for before this
   bool fast_paths_ = true;
   int condition_ = 0;
   std::vector<int> stack_;
@@ -187,6 +192,10 @@ class Scanner : public ScannerCore {
 
   void act(int rule, Match& match);
 
+  // Takes the tokens from `pos` that the memo decides (memo_tokens.h), up
+  // to the known marks before `clean`, and returns where it stopped.
+  size_t memo_run(size_t pos, size_t clean, size_t held);
+
   std::span<const Rule> rules_;
   Program& program_;
   std::vector<QuickAction> quick_;  // by rule number
@@ -198,6 +207,7 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
   pos_ = 0;
   fast_run_blocked_ = 0;
   plain_blocked_ = 0;
+  longer_blocked_ = 0;
   condition_ = condition;
   for (;;) {
     if (!have_byte()) return;
@@ -261,6 +271,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
   const PlainSpanTables& plain = t.plain[condition_];
   const bool spans = plain.enabled != 0 && !kReportsTokens;
   size_t plain_blocked = plain_blocked_;
+  size_t longer_blocked = longer_blocked_;
   while (pos + 2 < held) {
     if (spans && pos >= plain_blocked) {
       uint8_t* const room = out.reserve(kPlainSpanRoom);
@@ -313,20 +324,46 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     }
     const uint32_t s1 = t.next[entry + t.byte_class[bytes[pos]]];
     const uint16_t info1 = t.info[s1 >> t.shift];
-    if (info1 & kAccelerated) break;
     const uint32_t s2 = t.next[s1 + t.byte_class[bytes[pos + 1]]];
-    int rule;
-    size_t length;
+    int rule = 0;
+    size_t length = 0;
     if (s2 == 0 || mark_fails(t, marks[pos + 2], s2)) {
       rule = info1 & kAcceptRule;
       length = 1;
-    } else {
-      const uint16_t info2 = t.info[s2 >> t.shift];
-      if ((info2 & kAcceptRule) == 0 || (info2 & kAccelerated)) break;
+    } else if (const uint16_t info2 = t.info[s2 >> t.shift];
+               (info2 & kAcceptRule) != 0 && ((info1 | info2) & kAccelerated) == 0) {
       const uint32_t s3 = t.next[s2 + t.byte_class[bytes[pos + 2]]];
-      if (s3 != 0 && !mark_fails(t, marks[pos + 3], s3)) break;
-      rule = info2 & kAcceptRule;
-      length = 2;
+      if (s3 == 0 || mark_fails(t, marks[pos + 3], s3)) {
+        rule = info2 & kAcceptRule;
+        length = 2;
+      }
+    }
+    if (rule == 0) {
+      // A longer match (a tag, a reference) that the automaton settles
+      // within a short look-ahead, without writing the memo. Where one
+      // look decided nothing, the match loop takes the next tokens (with
+      // the memo), so that a long attempt is not looked at from every
+      // position again.
+      if (pos < longer_blocked) break;
+      if (pos + kLongerLookahead + 1 > clean) {
+        buffer_.clean_marks(pos, pos + kLongerLookahead + 1 + kCleanAhead);
+        clean = buffer_.clean_end();
+      }
+      const HeldText text{bytes + pos, bytes + held, marks + pos, clean - pos + 1};
+      const ShortMatch match = short_match(t, entry, text, bytes + pos, kLongerLookahead);
+      if (match.rule == 0) {
+        longer_blocked_ = pos + kLongerLookahead;
+        break;
+      }
+      // A short token decided by a long look (a letter before an address
+      // that fails far on): the tokens after it would each look as far.
+      if (match.read > 2 * match.length + kShortLookahead) {
+        longer_blocked = pos + match.read;
+        longer_blocked_ = longer_blocked;
+      }
+      if (t.trail_head[match.rule] != 0) break;
+      rule = match.rule;
+      length = match.length;
     }
     if (static_cast<size_t>(rule) >= quick_size) break;
     const QuickAction& quick = quick_actions[rule];
@@ -337,8 +374,22 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       uint8_t* d = out.reserve(4);
       std::memcpy(d, quick.utf8, 4);
       out.commit(quick.length);
+      if constexpr (!kReportsTokens) {
+        if (length == 1 && pos + 3 < clean && marks[pos + 3] != 0) {
+          pos = memo_run(pos + 1, clean, held);
+          continue;
+        }
+      }
     } else if (quick.kind == QuickAction::kEcho) {
       out.write(bytes + pos, length);
+      if constexpr (!kReportsTokens) {
+        // A one-byte token inside a long run that the match loop has read
+        // past: the memo decides the tokens after it (memo_tokens.h).
+        if (length == 1 && pos + 3 < clean && marks[pos + 3] != 0) {
+          pos = memo_run(pos + 1, clean, held);
+          continue;
+        }
+      }
     } else if constexpr (kHasCustom) {
       // A program step may change the start condition: then the entry
       // state and solo table held here no longer apply.
@@ -351,6 +402,25 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     }
     pos += length;
   }
+  return pos;
+}
+
+template <class Program>
+size_t Scanner<Program>::memo_run(size_t pos, size_t clean, size_t held) {
+  constexpr size_t kMostTokens = 4096;
+  const DfaTables& t = tables_;
+  const MemoText text{buffer_.bytes(), buffer_.marks(), std::min(clean, held)};
+  const uint32_t* const firsts = t.memo_first + (static_cast<size_t>(condition_) << 9);
+  const size_t stop = pos + kMostTokens;
+  uint8_t* const room = out_.reserve(4 * kMostTokens + 64);
+  uint8_t* d = room;
+  const uint8_t* const bytes = text.bytes;
+  if (pos + 2 < text.last) {
+    if (bytes[pos] == bytes[pos + 1]) pos = repeated_tokens(t, firsts, text, pos, stop, d);
+    if (bytes[pos] == bytes[pos + 2]) pos = paired_tokens(t, firsts, text, pos, stop, d);
+  }
+  pos = memo_tokens(t, firsts, text, pos, stop, d);
+  out_.commit(static_cast<size_t>(d - room));
   return pos;
 }
 

@@ -22,6 +22,7 @@ inline constexpr size_t kShortLookahead = 16;
 struct ShortMatch {
   int rule = 0;       // 0: undecided
   size_t length = 0;  // bytes of the match
+  size_t read = 0;    // bytes stepped through to decide it
 };
 
 // The held text from a match start on, as a fast path sees it: the bytes up
@@ -59,7 +60,10 @@ inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const HeldText
   for (const uint8_t* q = at; q < stop;) {
     state = t.next[state + t.byte_class[*q++]];
     const size_t i = static_cast<size_t>(q - at);
-    if (state == 0 || (i < known && mark_fails(t, marks[i], state))) return found;
+    if (state == 0 || (i < known && mark_fails(t, marks[i], state))) {
+      found.read = i;
+      return found;
+    }
     const uint16_t info = t.info[state >> t.shift];
     if (info & kAcceptRule) {
       found.rule = info & kAcceptRule;

@@ -25,13 +25,15 @@ struct PlainSpanTables {
   const uint32_t* form;  // [256]
   // inside[b]: b continues a two-byte token, so no span starts at it.
   const uint8_t* inside;  // [256]
-  // The test of the bytes x, y at t and t + 1: pair[pair_class[x] *
-  // pair_classes + pair_class[y]] holds kPairStop when the span must end
-  // at t or before (a match that is not a plain token may hold the byte at
-  // t), kPairDigraph when a digraph may start at t.
-  const uint8_t* pair_class;  // [256]
-  const uint8_t* pair;        // [pair_classes * pair_classes]
-  uint32_t pair_classes;
+  // The test of the bytes x, y at t and t + 1, b = first[x] & second[y]:
+  // a bit of kStopBits when the span must end at t or before (a match that
+  // is not a plain token may hold the byte at t), kDigraphBit when a
+  // digraph may start at t (core/build/pair_buckets.cc).
+  const uint16_t* first;   // [256]
+  const uint16_t* second;  // [256]
+  // The same as byte planes for the vector kernels: the low bytes of
+  // first, its high bytes, the low bytes of second, its high bytes.
+  const uint8_t* planes;  // [4 * 256]
   // Digraphs: head_row[x] is the row of a head x (0: none); digraph[row *
   // 256 + key] the digraph's output as in `form` (0: none), where the key
   // is the second byte when it is ASCII, else second_key[(lead & 0x1F) << 6
@@ -51,8 +53,8 @@ struct PlainSpanTables {
   uint32_t back_start;
 };
 
-inline constexpr uint8_t kPairStop = 1;
-inline constexpr uint8_t kPairDigraph = 2;
+inline constexpr uint16_t kStopBits = 0x7FFF;
+inline constexpr uint16_t kDigraphBit = 0x8000;
 
 struct DfaTables {
   // Class of each input byte. NUL always has the class of 0x01.
@@ -97,12 +99,13 @@ struct DfaTables {
   // or-ed with kSoloEchoOnly when that rule's action is just echo.
   const uint16_t* solo;  // [condition_count * 256]
 
-  // echo_first[condition * 256 + byte]: the state after `byte` from the
-  // condition's entry when the rule that state accepts only echoes and has
-  // no trailing context, else 0. When the next byte leads from it to the
-  // dead state, the byte alone is a token that is copied: a blank between
-  // words costs two lookups.
-  const uint32_t* echo_first;  // [condition_count * 256]
+  // memo_first[2 * (condition * 256 + byte)]: the state after `byte` from
+  // the condition's entry, and then the output of the rule that state
+  // accepts when that rule only echoes or emits one code point (of at most
+  // three bytes) and has no trailing context: its bytes from the low end,
+  // their count in bits 24-31; else 0. The memo's token loops
+  // (memo_tokens.h) take a token's first byte with this one lookup.
+  const uint32_t* memo_first;  // [2 * condition_count * 256]
 
   // The memo's second test (scanner.h): a mark of state m also fails state
   // s when bit s % 64 of covered[cover_row[m] + s / 64] is set (m and s as
