@@ -13,9 +13,10 @@ void Transliterator::transliterate(std::FILE* input, lex::OutputWriter& out, boo
 
 void Transliterator::transliterate(const lex::DfaTables& tables, std::span<const lex::Rule> rules,
                                    std::FILE* input, lex::OutputWriter& out, bool text_mode,
-                                   bool fast_paths) {
+                                   bool fast_paths, int32_t block_size) {
   lex::Scanner<Transliterator> scanner(tables, rules, *this, out);
   scanner.set_fast_paths(fast_paths);
+  scanner.set_block_size(block_size);
   scanner.run(input, text_mode ? PLAIN_TEXT : HTML_TEXT);
 }
 

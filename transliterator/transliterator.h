@@ -20,9 +20,11 @@ class Transliterator {
   void transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode);
 
   // The same with another compiled rule set of the same start conditions
-  // and steps, and the engine's fast paths on or off (tests).
+  // and steps, the engine's fast paths on or off, and reads of at most
+  // `block_size` bytes (tests).
   void transliterate(const lex::DfaTables& tables, std::span<const lex::Rule> rules,
-                     std::FILE* input, lex::OutputWriter& out, bool text_mode, bool fast_paths);
+                     std::FILE* input, lex::OutputWriter& out, bool text_mode, bool fast_paths,
+                     int32_t block_size = 8192);
 
   // The steps of rules 14 to 16 and 53.
   void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);

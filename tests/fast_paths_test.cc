@@ -1,0 +1,269 @@
+// The engine's fast paths against the automaton alone: plain spans, the
+// memo's token loops, short and longer matches and the converter's runs
+// must write exactly what one match at a time writes. The inputs come from
+// the rule patterns themselves (rule_inputs.h), every vector level the
+// processor has is run, and the transliterator's rule set is also changed
+// (rules added, widened and removed) and compiled here, so that a rule
+// change that the fast paths did not follow fails here.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "converter/code_pages.h"
+#include "converter/converter.h"
+#include "core/runtime/simd_level.h"
+#include "tests/engine_harness.h"
+#include "tests/rule_inputs.h"
+#include "transliterator/conditions.h"
+#include "transliterator/rule_set.h"
+#include "transliterator/transliterator.h"
+
+namespace lex::testing {
+namespace {
+
+std::vector<SimdLevel> levels() {
+  std::vector<SimdLevel> all;
+  for (SimdLevel level :
+       {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512})
+    if (level <= best_simd_level()) all.push_back(level);
+  return all;
+}
+
+// Restores the level in use when a test ends.
+struct LevelGuard {
+  SimdLevel saved = simd_level();
+  ~LevelGuard() { set_simd_level(saved); }
+};
+
+// A variant of the transliterator's rule set: the real rules with some
+// changed, added or removed, renumbered in order.
+struct RuleSetVariant {
+  const char* name;
+  std::function<void(std::vector<Rule>&, std::deque<std::string>&)> change;
+};
+
+// Owns the rules and pattern texts of a variant.
+struct VariantRules {
+  std::deque<std::string> texts;
+  std::vector<Rule> rules;
+  RuleSet set;
+};
+
+VariantRules make_variant(const RuleSetVariant& variant) {
+  VariantRules v;
+  v.rules.assign(kirilex::kRules.begin(), kirilex::kRules.end());
+  variant.change(v.rules, v.texts);
+  for (size_t i = 0; i < v.rules.size(); ++i) v.rules[i].number = static_cast<int>(i) + 1;
+  v.set = kirilex::kRuleSet;
+  v.set.rules = v.rules;
+  return v;
+}
+
+Rule& rule_numbered(std::vector<Rule>& rules, int number) {
+  for (Rule& rule : rules)
+    if (rule.number == number) return rule;
+  throw std::out_of_range("no such rule");
+}
+
+// Replaces `from` by `to` in the pattern of rule `number` (of the real set).
+void widen(std::vector<Rule>& rules, std::deque<std::string>& texts, int number,
+           const std::string& from, const std::string& to) {
+  Rule& rule = rule_numbered(rules, number);
+  std::string pattern = rule.pattern;
+  const size_t at = pattern.find(from);
+  if (at == std::string::npos) throw std::logic_error("pattern text not found");
+  pattern.replace(at, from.size(), to);
+  rule.pattern = texts.emplace_back(pattern).c_str();
+}
+
+const std::vector<RuleSetVariant>& variants() {
+  static const std::vector<RuleSetVariant> all = {
+      {"the real rules", [](std::vector<Rule>&, std::deque<std::string>&) {}},
+      {"setup kept in Latin like back and home",
+       [](std::vector<Rule>& rules, std::deque<std::string>& texts) {
+         for (int number : {12, 52})
+           widen(rules, texts, number, "|[Ee]nglish", "|{SEP}[Ss][Ee][Tt][Uu][Pp]{SEP}|[Ee]nglish");
+       }},
+      {"pre as a verbatim block like code",
+       [](std::vector<Rule>& rules, std::deque<std::string>& texts) {
+         widen(rules, texts, 19, "<[Cc][Oo][Dd][Ee]", "<([Cc][Oo][Dd][Ee]|[Pp][Rr][Ee])");
+         widen(rules, texts, 20, "<\\/[Cc][Oo][Dd][Ee]", "<\\/([Cc][Oo][Dd][Ee]|[Pp][Rr][Ee])");
+       }},
+      {"kg as a unit like mb",
+       [](std::vector<Rule>& rules, std::deque<std::string>& texts) {
+         widen(rules, texts, 11, "mb{SEP}", "(mb|kg){SEP}");
+       }},
+      {"a new letter and a new digraph",
+       [](std::vector<Rule>& rules, std::deque<std::string>&) {
+         // ü becomes ӱ, and "ts" one letter ц, in every condition with letters.
+         const Rule& a = rule_numbered(rules, 72);
+         rules.insert(rules.begin() + 71, Rule{0, a.conditions, "ts", {emit(0x0446)}});
+         rules.insert(rules.begin() + 72, Rule{0, a.conditions, "ü", {emit(0x04F1)}});
+       }},
+      {"no words with q, w, x and y kept, no Roman numerals",
+       [](std::vector<Rule>& rules, std::deque<std::string>&) {
+         std::erase_if(rules, [](const Rule& rule) {
+           return rule.number == 6 || rule.number == 13 || rule.number == 47;
+         });
+       }},
+  };
+  return all;
+}
+
+std::string transliterate(const CompiledRules& compiled, const std::string& input, bool text_mode,
+                          bool fast_paths, int32_t block_size) {
+  return filter_string(input, [&](std::FILE* in, OutputWriter& out) {
+    kirilex::Transliterator().transliterate(compiled.tables(), compiled.rules().rules, in, out,
+                                            text_mode, fast_paths, block_size);
+  });
+}
+
+class Variants : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(Variants, FastPathsAgreeWithTheAutomatonAlone) {
+  const LevelGuard guard;
+  const VariantRules variant = make_variant(variants()[GetParam()]);
+  const CompiledRules compiled(variant.set);
+  std::mt19937 rng(static_cast<uint32_t>(4242 + GetParam()));
+  const RulePieces pieces(variant.set, rng);
+  for (int n = 0; n < 300; ++n) {
+    const std::string input = random_input(rng, pieces, 2 + n % 60);
+    const bool text_mode = n % 3 == 2;
+    const int32_t block_size = n % 5 == 4 ? 7 : 8192;
+    const std::string expected = transliterate(compiled, input, text_mode, false, block_size);
+    for (SimdLevel level : levels()) {
+      set_simd_level(level);
+      const std::string got = transliterate(compiled, input, text_mode, true, block_size);
+      ASSERT_EQ(got, expected) << variants()[GetParam()].name << ", " << simd_level_name(level)
+                               << (text_mode ? ", text mode" : "") << ", input:\n"
+                               << input;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RuleSets, Variants, ::testing::Range<size_t>(0, variants().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           std::string name = variants()[info.param].name;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// The change that the fast paths of old did not follow: with "setup" among
+// the forms kept in Latin, the program keeps it, whatever path it takes.
+TEST(Variants, SetupStaysLatinAfterTheRuleChange) {
+  const VariantRules variant = make_variant(variants()[1]);
+  const CompiledRules compiled(variant.set);
+  const std::string text = "Instalacija: pokrenite setup i sačekajte. ";
+  std::string long_text;
+  for (int i = 0; i < 200; ++i) long_text += text;
+  const std::string out = transliterate(compiled, long_text, true, true, 8192);
+  EXPECT_EQ(out.find("сетуп"), std::string::npos);
+  EXPECT_NE(out.find(" setup "), std::string::npos);
+}
+
+// Long stretches of the same pieces: plain spans that cross reads and
+// blocks of 64 bytes, and the memo's loops over long runs.
+TEST(Variants, LongRunsAgree) {
+  const LevelGuard guard;
+  const CompiledRules compiled(kirilex::kRuleSet);
+  const std::vector<std::string> runs = {
+      std::string(5000, 'a'),
+      std::string(3000, '<'),
+      [] {
+        std::string s;
+        for (int i = 0; i < 2000; ++i) s += "<a";
+        return s;
+      }(),
+      [] {
+        std::string s;
+        for (int i = 0; i < 300; ++i) s += "x.yz.a.a.a.a.a.a.a.a.a.a.1 ";
+        return s;
+      }(),
+      [] {
+        std::string s;
+        for (int i = 0; i < 400; ++i) s += "Ljubav nije džem, već njiva: ";
+        return s;
+      }(),
+  };
+  for (const std::string& run : runs) {
+    for (int32_t block_size : {8192, 100, 1}) {
+      const std::string expected = transliterate(compiled, run, false, false, block_size);
+      for (SimdLevel level : levels()) {
+        set_simd_level(level);
+        ASSERT_EQ(transliterate(compiled, run, false, true, block_size), expected)
+            << simd_level_name(level) << ", blocks of " << block_size << ", " << run.substr(0, 40);
+      }
+    }
+  }
+}
+
+// The stops against their definition: every match of four bytes or more
+// (no plain token is that long) holds a stop, so that no plain span can
+// hold it. The matches are the generated pieces of every variant, in every
+// condition; a piece the automaton does not accept whole is skipped.
+TEST_P(Variants, EveryLongerMatchHoldsAStop) {
+  const VariantRules variant = make_variant(variants()[GetParam()]);
+  const CompiledRules compiled(variant.set);
+  const DfaTables& t = compiled.tables();
+  std::mt19937 rng(static_cast<uint32_t>(77 + GetParam()));
+  const RulePieces pieces(variant.set, rng, 24);
+  for (uint32_t c = 0; c < t.condition_count; ++c) {
+    const PlainSpanTables& plain = t.plain[c];
+    if (!plain.enabled) continue;
+    auto stops = [&plain](uint8_t x, uint8_t y) {
+      return (plain.first[x] & plain.second[y] & kStopBits) != 0;
+    };
+    auto stops_alone = [&stops](uint8_t x) {
+      for (int y = 0; y < 256; ++y)
+        if (!stops(x, static_cast<uint8_t>(y))) return false;
+      return true;
+    };
+    for (const auto* list : {&pieces.matches, &pieces.near_misses}) {
+      for (const RulePiece& piece : *list) {
+        const std::string& w = piece.text;
+        if (w.size() < 4) continue;
+        uint32_t state = t.entry[c];
+        for (unsigned char b : w) state = state == 0 ? 0 : t.next[state + t.byte_class[b]];
+        if (state == 0 || (t.info[state >> t.shift] & kAcceptRule) == 0) continue;
+        bool held = false;
+        for (size_t i = 0; i < w.size() && !held; ++i) {
+          const uint8_t x = static_cast<uint8_t>(w[i]);
+          held = (i + 1 < w.size() && stops(x, static_cast<uint8_t>(w[i + 1]))) || stops_alone(x);
+        }
+        EXPECT_TRUE(held) << variants()[GetParam()].name << ", condition " << c << ": \"" << w
+                          << "\" holds no stop";
+      }
+    }
+  }
+}
+
+TEST(Converter, FastPathsAgreeWithTheAutomatonAlone) {
+  const LevelGuard guard;
+  std::mt19937 rng(1250);
+  const RulePieces pieces(recodex::kRuleSet, rng);
+  for (int n = 0; n < 200; ++n) {
+    const std::string input = random_input(rng, pieces, 2 + n % 40);
+    const recodex::Encoding& encoding = recodex::kEncodings[static_cast<size_t>(n) % recodex::kEncodings.size()];
+    const int32_t block_size = n % 4 == 3 ? 5 : 8192;
+    auto run = [&](bool fast_paths) {
+      return filter_string(input, [&](std::FILE* in, OutputWriter& out) {
+        recodex::Converter(*encoding.table, encoding.raw_bytes)
+            .convert(in, out, fast_paths, block_size);
+      });
+    };
+    const std::string expected = run(false);
+    for (SimdLevel level : levels()) {
+      set_simd_level(level);
+      ASSERT_EQ(run(true), expected) << encoding.option << ", " << simd_level_name(level)
+                                     << ", input:\n" << input;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lex::testing
