@@ -176,7 +176,8 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
 namespace {
 
 PlainSpanTables plain_view(const PlainSpanData& d) {
-  return {d.enabled ? 1u : 0u,   d.form.data(),       d.inside.data(),     d.first.data(),
+  return {d.enabled ? 1u : 0u,   d.form.data(),       d.form_planes.data(), d.inside.data(),
+          d.first.data(),
           d.second.data(),       d.planes.data(),     d.head_row.data(),   d.second_key.data(),
           d.digraph.data(),
           d.back_class.data(),   d.back_next.data(),  d.back_accept.data(), d.back_classes,
@@ -243,6 +244,7 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
         << d.stop_share << " per mille of the typical text stops (" << d.bucket_extra
         << " bytes by the buckets alone).\n";
     emit_array(out, "uint32_t", ("kPlainForm" + n).c_str(), d.form, 8);
+    emit_array(out, "uint8_t", ("kPlainFormPlanes" + n).c_str(), d.form_planes, 32);
     emit_array(out, "uint8_t", ("kPlainInside" + n).c_str(), d.inside, 32);
     emit_array(out, "uint16_t", ("kPlainFirst" + n).c_str(), d.first, 16);
     emit_array(out, "uint16_t", ("kPlainSecond" + n).c_str(), d.second, 16);
@@ -258,7 +260,8 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
   for (size_t c = 0; c < t.plain.size(); ++c) {
     const PlainSpanData& d = t.plain[c];
     const std::string n = std::to_string(c);
-    out << "    {" << (d.enabled ? 1 : 0) << ", kPlainForm" << n << ", kPlainInside" << n
+    out << "    {" << (d.enabled ? 1 : 0) << ", kPlainForm" << n << ", kPlainFormPlanes" << n
+        << ", kPlainInside" << n
         << ", kPlainFirst" << n << ", kPlainSecond" << n << ", kPlainPlanes" << n
         << ", kPlainHeadRow" << n << ", kPlainSecondKey" << n << ", kPlainDigraph" << n
         << ", kPlainBackClass" << n << ", kPlainBackNext" << n << ", kPlainBackAccept" << n << ", "

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/runtime/plain_classify.h"
+#include "core/runtime/plain_write.h"
 
 namespace lex {
 namespace {
@@ -68,6 +69,7 @@ size_t plain_span(const PlainSpanTables& t, const uint8_t* p, const uint8_t* end
   if (limit > 0 && (t.form[p[limit - 1]] >> 24) == 0) --limit;
   // Write the tokens before `limit`; a digraph that would cross it ends the
   // span at its head.
+  const PlainWriter write = plain_writer();
   uint8_t* out = d;
   size_t i = 0;
   for (size_t block = 0; i < limit; ++block) {
@@ -76,7 +78,10 @@ size_t plain_span(const PlainSpanTables& t, const uint8_t* p, const uint8_t* end
     for (;;) {
       size_t head = heads != 0 ? base + static_cast<size_t>(__builtin_ctzll(heads)) : base + 64;
       head = std::min(head, limit);
-      for (; i < head; ++i) put(out, t.form[p[i]]);
+      if (i < head) {
+        out = write(t, p + i, head - i, out);
+        i = head;
+      }
       if (heads == 0 || head >= limit) break;
       heads &= heads - 1;
       if (head < i) continue;  // the second letter of a digraph taken already

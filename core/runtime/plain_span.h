@@ -25,8 +25,8 @@ namespace lex {
 inline constexpr size_t kLongestPlainSpan = 1024;
 inline constexpr size_t kPlainSpanReach = 67;
 // The output room a span needs: at most three bytes per byte, and stores of
-// four bytes.
-inline constexpr size_t kPlainSpanRoom = 3 * kLongestPlainSpan + 8;
+// up to 64 bytes beyond what counts.
+inline constexpr size_t kPlainSpanRoom = 3 * kLongestPlainSpan + 64;
 
 // Converts the span at p (with the bytes up to `end` at hand) into d, which
 // has kPlainSpanRoom bytes of room, and returns its length (0: none starts

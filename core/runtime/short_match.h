@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/runtime/accel_search.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -59,12 +60,20 @@ inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const HeldText
   const Mark* const marks = text.marks + offset;
   for (const uint8_t* q = at; q < stop;) {
     state = t.next[state + t.byte_class[*q++]];
-    const size_t i = static_cast<size_t>(q - at);
+    size_t i = static_cast<size_t>(q - at);
     if (state == 0 || (i < known && mark_fails(t, marks[i], state))) {
       found.read = i;
       return found;
     }
     const uint16_t info = t.info[state >> t.shift];
+    if (info & kAccelerated) {
+      // The state stays itself up to the next of its few leaving bytes (the
+      // inside of a tag): jump there. Each position it jumps over is in
+      // that state, so it accepts at the last of them if at all.
+      const uint8_t* leave = find_first_of(q, stop, t.accel_bytes + kAccelBytes * (state >> t.shift));
+      q = leave;
+      i = static_cast<size_t>(q - at);
+    }
     if (info & kAcceptRule) {
       found.rule = info & kAcceptRule;
       found.length = i;
