@@ -11,7 +11,9 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "core/runtime/vector_build.h"
+
+#if defined(LEX_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -101,7 +103,7 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
   const uint8_t* const limit = end - p > static_cast<ptrdiff_t>(kRunBytes) ? p + kRunBytes : end;
   uint8_t* const room = out.reserve(kRunRoom);
   uint8_t* d = room;
-#if defined(__SSE2__)
+#if defined(LEX_SSE2)
   // Sixteen bytes at a time. A block whose every '<' and '&' is a match of
   // its own (nothing longer starts with it and the byte after it, which a
   // second load tells for all sixteen) holds only bytes that each are a
@@ -188,7 +190,7 @@ size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
 #endif
   // The last bytes (all of them without SSE2), one at a time.
   while (p < limit && ((solo[*p] & lex::kSoloRule) != 0 || alone_at(p, end))) d = put(*p++, d);
-#if defined(__SSE2__)
+#if defined(LEX_SSE2)
 done:
 #endif
   out.commit(static_cast<size_t>(d - room));

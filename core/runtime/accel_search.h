@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "core/runtime/vector_build.h"
+
+#if defined(LEX_SSE2)
 #include <emmintrin.h>
 #endif
 
@@ -27,7 +29,7 @@ inline const uint8_t* find_first_of(const uint8_t* p, const uint8_t* end, const 
     const void* found = std::memchr(p, a, static_cast<size_t>(end - p));
     return found != nullptr ? static_cast<const uint8_t*>(found) : end;
   }
-#if defined(__SSE2__)
+#if defined(LEX_SSE2)
   const __m128i va = _mm_set1_epi8(static_cast<char>(a));
   const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
   const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
@@ -56,7 +58,7 @@ inline const uint8_t* find_first_outside(const uint8_t* p, const uint8_t* end,
   // Most jumps are short (the rest of a word): the first bytes one by one.
   for (int k = 0; k < 4 && p < end; ++k, ++p)
     if (!inside(*p)) return p;
-#if defined(__SSE2__)
+#if defined(LEX_SSE2)
   if (end - p >= 16) {
     __m128i first[kStayRanges], span[kStayRanges];
     for (int k = 0; k < kStayRanges; ++k) {
