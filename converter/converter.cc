@@ -37,9 +37,9 @@ Converter::Converter(const CodePageTable& table, bool raw_bytes)
       entry[3] = static_cast<uint8_t>(lex::OutputWriter::encode_utf8(table_[b], entry.data()));
     }
   }
-  // Read off the automaton: after which second bytes the first byte alone
-  // is the byte rule's match (two table lookups per pair, for the few bytes
-  // that are not solo).
+  // From the tables: after which second bytes the first byte alone is a
+  // match, kept for the bytes that are not solo and whose rule is the byte
+  // rule.
   const uint32_t entry = kTables.entry[INITIAL];
   for (int b = 0; b < 256; ++b) {
     if (kTables.solo[(INITIAL << 8) + b] != 0) continue;
@@ -47,9 +47,8 @@ Converter::Converter(const CodePageTable& table, bool raw_bytes)
     const int rule = kTables.info[first >> kTables.shift] & lex::kAcceptRule;
     const lex::Step& step = kRules[rule - 1].action.steps[0];
     if (step.op != lex::Op::kCustom || step.arg != kMapByte) continue;
-    for (int c = 0; c < 256; ++c)
-      if (kTables.next[first + kTables.byte_class[c]] == 0)
-        alone_[b][c >> 6] |= uint64_t{1} << (c & 63);
+    const uint64_t* row = kTables.alone + kTables.alone_row[(INITIAL << 8) + b];
+    for (int w = 0; w < 4; ++w) alone_[b][w] = row[w];
   }
   // The same pairs as the few second bytes that make '<' or '&' start
   // something longer, for solo_run's test of sixteen bytes at once.

@@ -51,6 +51,33 @@ void add_cover_rows(const Dfa& dfa, TableData& t) {
   }
 }
 
+bool goes_nowhere(const Dfa& dfa, int state) {
+  for (int target : dfa.next[state])
+    if (target != 0) return false;
+  return true;
+}
+
+// The bytes that stand alone before each second byte, by condition, as
+// rows of 256 bits (row 0 all zero, for the solo bytes).
+void add_alone_rows(const CompiledRuleSet& compiled, TableData& t) {
+  const Dfa& dfa = compiled.dfa;
+  std::map<std::vector<uint64_t>, uint32_t> rows;
+  t.alone.assign(4, 0);
+  rows.emplace(std::vector<uint64_t>(4, 0), 0);
+  for (int c = 0; c < compiled.condition_count; ++c) {
+    for (int b = 0; b < 256; ++b) {
+      const int first = dfa.next[dfa.entries[c]][dfa.classes.of[b]];
+      std::vector<uint64_t> row(4, 0);
+      if (first != 0 && !goes_nowhere(dfa, first))
+        for (int y = 0; y < 256; ++y)
+          if (dfa.next[first][dfa.classes.of[y]] == 0) row[y >> 6] |= uint64_t{1} << (y & 63);
+      const auto [at, added] = rows.try_emplace(row, static_cast<uint32_t>(t.alone.size()));
+      if (added) t.alone.insert(t.alone.end(), row.begin(), row.end());
+      t.alone_row.push_back(at->second);
+    }
+  }
+}
+
 int stride_shift(int classes) {
   int shift = 0;
   while ((1 << shift) < classes) ++shift;
@@ -78,11 +105,6 @@ std::vector<std::pair<int, int>> staying_ranges(const Dfa& dfa, int state) {
   return ranges;
 }
 
-bool goes_nowhere(const Dfa& dfa, int state) {
-  for (int target : dfa.next[state])
-    if (target != 0) return false;
-  return true;
-}
 
 template <class T>
 void emit_array(std::ostream& out, const char* type, const char* name, const std::vector<T>& values,
@@ -170,6 +192,7 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
       t.trail_head[r] = static_cast<uint32_t>(dfa.entries[compiled.trail_entry[r]]) << shift;
   add_cover_rows(dfa, t);
   t.plain = plain_spans(compiled);
+  add_alone_rows(compiled, t);
   return t;
 }
 
@@ -205,7 +228,9 @@ DfaTables TableData::view() const {
           memo_first.data(),
           cover_row.data(),
           covered.data(),
-          plain_views_.data()};
+          plain_views_.data(),
+          alone_row.data(),
+          alone.data()};
 }
 
 void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_name,
@@ -256,6 +281,8 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     emit_array(out, "uint32_t", ("kPlainBackNext" + n).c_str(), d.back_next, 16);
     emit_array(out, "uint8_t", ("kPlainBackAccept" + n).c_str(), d.back_accept, 32);
   }
+  emit_array(out, "uint32_t", "kAloneRow", t.alone_row, 16);
+  emit_array(out, "uint64_t", "kAlone", t.alone, 4);
   out << "const lex::PlainSpanTables kPlain[" << t.plain.size() << "] = {\n";
   for (size_t c = 0; c < t.plain.size(); ++c) {
     const PlainSpanData& d = t.plain[c];
@@ -275,7 +302,7 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
       << ", kInfo, kAccelBytes, kStaysInRanges, kStayRangeBytes,\n"
       << "    kEntry,\n"
       << "    " << compiled.condition_count << ", kTrailHead, " << compiled.rule_count
-      << ", kSolo, kMemoFirst, kCoverRow, kCovered, kPlain,\n};\n\n"
+      << ", kSolo, kMemoFirst, kCoverRow, kCovered, kPlain, kAloneRow, kAlone,\n};\n\n"
       << "}  // namespace " << name_space << "\n";
 }
 

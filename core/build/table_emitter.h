@@ -31,6 +31,8 @@ struct TableData {
   std::vector<uint64_t> covered;
   uint32_t rule_count = 0;
   std::vector<PlainSpanData> plain;  // by condition
+  std::vector<uint32_t> alone_row;
+  std::vector<uint64_t> alone;
 
   // A DfaTables that points into this object.
   DfaTables view() const;

@@ -121,6 +121,14 @@ struct DfaTables {
 
   // Plain spans, per start condition (above).
   const PlainSpanTables* plain;  // [condition_count]
+
+  // Bytes that stand alone: bit c % 64 of alone[alone_row[condition * 256
+  // + b] + c / 64] is set when the byte b, at the start of a match in that
+  // condition, is the whole match because the automaton dies on the byte c
+  // after it (a "<" before a blank, say). Equal rows are stored once; row 0
+  // is all zero and serves the solo bytes, which stand alone before any.
+  const uint32_t* alone_row;  // [condition_count * 256]
+  const uint64_t* alone;      // [rows * 4]
 };
 
 // The memo's marks (scanner.h) hold states by index (id >> shift), in 16
