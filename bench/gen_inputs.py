@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Generates the benchmark inputs for recodex and kirilex.
 
 Usage: gen_inputs.py OUT_DIR

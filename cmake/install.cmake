@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Install rules and the Debian package of the two programs.
 #
 #   cmake --install build [--prefix DIR]   the programs, their manual pages,
@@ -15,7 +16,9 @@ set(FILTERS_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/${FILTERS_PACKAGE_NAME})
 install(TARGETS recodex kirilex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/recodex.1 ${PROJECT_SOURCE_DIR}/docs/kirilex.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${FILTERS_DOC_DIR})
+# The licence, in the machine-readable form Debian reads.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${FILTERS_DOC_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/examples/primer-cp1250.html
               ${PROJECT_SOURCE_DIR}/examples/primer-utf8.html
               ${PROJECT_SOURCE_DIR}/examples/primer-cyr.html

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // recodex: converts an HTML page from an 8-bit encoding (or UTF-8) to UTF-8.
 #include <cstdio>
 #include <cstdlib>

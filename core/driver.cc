@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter driver (see driver.h).
 //
 // Names given with -in and -out are used exactly as given. -out creates a

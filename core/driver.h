@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter driver shared by both programs: the command line, the input and
 // output streams, the run sequence with its messages, and the exit statuses.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output side of both programs: OutputWriter collects bytes in one large
 // buffer and writes it to the output stream in few calls; `emit` writes a
 // code point as UTF-8. write_reference_text writes a text in which

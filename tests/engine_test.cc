@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scanning engine on small rule sets of its own: rule selection, trailing
 // context, start conditions and the stack, give_back, NUL bytes, the end of
 // the input, block boundaries, buffer growth and fatal errors.

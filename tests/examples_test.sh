@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the pipeline a user runs on the example page,
 #   recodex -cp1250 < primer-cp1250.html | kirilex > primer-cyr.html
 # and compares both stages byte for byte with the expected pages in

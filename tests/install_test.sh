@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and checks what a user gets: the
 # two programs (and nothing else) in the program directory, working on their
 # own, the manual pages where man finds them, and the README.

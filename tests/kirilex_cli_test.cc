@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kirilex's command line, run as a program: the -text and -nosig options,
 // the help text, the signature comment appended to the output, and the
 // driver's messages, exit statuses and files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kirilex's transliteration, run in process through kirilex::Transliterator:
 // markup contexts, letters and digraphs, the forms kept in Latin, quotation
 // marks, in HTML mode and in text mode; input split across reads, very long

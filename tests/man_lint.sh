@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Lints the manual pages of recodex and kirilex: groff must format each page
 # without a single warning, each page must have the sections a user looks
 # for, and every option a program accepts must have its own entry.

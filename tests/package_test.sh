@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package with CPack into a scratch directory, checks its
 # control data (name, maintainer, runtime dependencies) and that the programs
 # unpacked from it convert the example page; the manual pages must be in it.
@@ -48,7 +49,8 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 for path in usr/bin/recodex usr/bin/kirilex usr/share/man/man1/recodex.1 \
-  usr/share/man/man1/kirilex.1 usr/share/doc/serbian-filters/README.md; do
+  usr/share/man/man1/kirilex.1 usr/share/doc/serbian-filters/README.md \
+  usr/share/doc/serbian-filters/copyright; do
   [[ -e $work/root/$path ]] || fail "package lacks /$path"
 done
 

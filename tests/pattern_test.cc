@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pattern notation: what each form matches (through the compiler and the
 // engine), and the build-time errors of malformed patterns.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // recodex's command line, run as a program: arguments -> standard output,
 // standard error, exit status and the files left behind.
 #include <gtest/gtest.h>

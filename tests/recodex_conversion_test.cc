@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // recodex's conversion: the code page mapping, references, the meta tag and
 // raw-byte mode, through the real converter and its generated tables.
 #include <gtest/gtest.h>

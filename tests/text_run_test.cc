@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transliterator's text-run fast path against the automaton alone: on
 // random text made of letters, the characters that end or continue words,
 // the tokens between words and the forms that stay Latin, the real program

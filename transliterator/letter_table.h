@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letters and digraphs of each start condition as lookup tables,
 // derived at compile time from the letter and digraph rules themselves
 // (their patterns are the letters, their actions one emit), so that they

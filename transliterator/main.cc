@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kirilex: transliterates a Serbian Latin UTF-8 page (or text) to Cyrillic.
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prose spans: stretches of running text (words, numbers, blanks and plain
 // punctuation) in which every token is one letter, one digraph or one other
 // byte, found with sixteen-byte tests for the text run's fast path

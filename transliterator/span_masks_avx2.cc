@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prose-span test's byte classes for 64 bytes with 32-byte AVX2
 // registers, for processors that have them (the text run picks it at start,
 // see prose_span.h). It computes exactly what span_masks<4> computes with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prose-span writer with 32-byte AVX2 registers, for processors that
 // have them (prose_span.h says when the text run uses it). It writes what
 // write_mixed writes for a span, without a branch per byte:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-run fast path (see text_run.h).
 #include "transliterator/text_run.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fast path for running text: plain words and the short tokens between
 // them (blanks, punctuation, short tags, references) are converted in one
 // loop, instead of one trip through the scanner per token.

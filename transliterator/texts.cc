@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transliterator's fixed texts: the help text and the signature comment
 // appended to the output. The signature is pure ASCII; its Cyrillic letters
 // and quotation marks are decimal references "&#N;", which the reference-text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transliterator's scanner program: the Latin-block depth behind the
 // <lang> markers, which the rule set's custom steps change.
 #pragma once

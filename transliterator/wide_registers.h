@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the files built for 32-byte AVX2 registers share (span_masks_avx2.cc,
 // span_writer_avx2.cc): constant rows and a few register helpers. Every
 // helper carries the target attribute and is always inlined, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sixteen-byte tests of the shape of a word, for the text run's word path
 // (text_run.h): a word of plain ASCII letters without digraphs, or one that
 // also holds two-byte letters and digraphs, neither with "ng" (which may

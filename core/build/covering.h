@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which states of an automaton cover which: the relation behind the memo's
 // second test (see covering.cc).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block-wise reading into the growing input buffer (see scan_buffer.h).
 #include "core/runtime/scan_buffer.h"
 

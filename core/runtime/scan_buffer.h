@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ScanBuffer: the scanner's input buffer.
 //
 // The input is read in blocks of at most 8192 bytes into `storage`, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scanner: runs a compiled rule set over the input and carries out the
 // winning rule's action, token after token.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the example page in a real browser, headless Chromium.
 
 The example page in code page 1250 is converted with recodex and then with
