@@ -17,8 +17,10 @@ Cyrillic page from file:// URLs and dumps the document it built from each
   * the kirilex result gives the same document as examples/primer-cyr.html,
     and the browser shows the Cyrillic (and the Latin) texts listed below.
 
-When Chromium is missing the test installs Debian's package with apt-get;
-where that is impossible it exits 77, which CTest reports as skipped.
+Chromium is looked for on PATH (chromium or chromium-browser), or taken from
+the CHROMIUM environment variable; when there is none the test exits 77,
+which CTest reports as skipped. The test installs nothing: Debian's chromium
+package comes with the README's test command.
 
 Usage: check.py RECODEX KIRILEX EXAMPLES_DIR
 """
@@ -48,38 +50,13 @@ def skip(reason):
 
 
 def find_chromium():
+    if os.environ.get("CHROMIUM"):
+        return shutil.which(os.environ["CHROMIUM"])
     for name in ("chromium", "chromium-browser"):
         path = shutil.which(name)
         if path:
             return path
     return None
-
-
-def install_chromium():
-    """Installs Debian's chromium package; returns why it could not, or None."""
-    if os.geteuid() != 0:
-        return "not running as root, so apt-get cannot install it"
-    if shutil.which("apt-get") is None:
-        return "there is no apt-get on this system"
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-
-    def apt_get(*arguments):
-        command = ["apt-get", *arguments]
-        try:
-            done = subprocess.run(command, env=env, stdin=subprocess.DEVNULL,
-                                  capture_output=True, text=True, timeout=900)
-        except subprocess.TimeoutExpired:
-            return f"'{' '.join(command)}' took longer than 15 minutes"
-        if done.returncode != 0:
-            return f"'{' '.join(command)}' failed: {done.stderr.strip()[-300:]}"
-        return None
-
-    print("Chromium is missing; installing it with apt-get", flush=True)
-    install = ("install", "-y", "--no-install-recommends", "chromium")
-    if apt_get(*install) is None:
-        return None
-    # The package lists may be missing or out of date.
-    return apt_get("update") or apt_get(*install)
 
 
 def dump_dom(chromium, page, scratch):
@@ -271,10 +248,8 @@ def main():
 
     chromium = find_chromium()
     if chromium is None:
-        reason = install_chromium()
-        chromium = find_chromium()
-        if chromium is None:
-            skip(f"Chromium is not installed and cannot be installed: {reason}")
+        skip("Chromium is not installed (Debian: apt-get install chromium), "
+             "so the pages were not checked in a browser")
 
     with tempfile.TemporaryDirectory() as scratch:
         utf8 = pathlib.Path(scratch, "primer-utf8.html")
