@@ -60,9 +60,7 @@ TEST(KirilexSignature, EmptyInputGivesExactlyTheSignatureComment) {
   EXPECT_EQ(lines[1], "     Пребацивање HTML документа из латинице у ћирилицу обављено уз помоћ");
   const std::string program = "     програма „Кирилекс“ верзија 0.989, ";
   ASSERT_EQ(lines[2].substr(0, program.size()), program);
-  std::string address = lines[2].substr(program.size());
-  EXPECT_FALSE(address.empty());
-  EXPECT_EQ(address.find(' '), std::string::npos) << address;
+  EXPECT_EQ(lines[2].substr(program.size()), FILTERS_HOMEPAGE) << "the configured home page";
   EXPECT_EQ(lines[3].substr(0, 5), "     ");
   EXPECT_NE(lines[3].find("2003"), std::string::npos) << lines[3];
   EXPECT_EQ(lines[4], "     " + equals + " -->");

@@ -14,7 +14,8 @@ Cyrillic page from file:// URLs and dumps the document it built from each
     from the text, the value of input tags and the alt of img tags; the
     contents of scripts and styles and the comments are unchanged too; the
     <lang> markers are gone, with their contents kept in place;
-  * the kirilex result gives the same document as examples/primer-cyr.html,
+  * the kirilex result gives the same document as the expected Cyrillic page
+    (examples/primer-cyr.html with this build's signature address),
     and the browser shows the Cyrillic (and the Latin) texts listed below.
 
 Chromium is looked for on PATH (chromium or chromium-browser), or taken from
@@ -22,7 +23,7 @@ the CHROMIUM environment variable; when there is none the test exits 77,
 which CTest reports as skipped. The test installs nothing: Debian's chromium
 package comes with the README's test command.
 
-Usage: check.py RECODEX KIRILEX EXAMPLES_DIR
+Usage: check.py RECODEX KIRILEX EXAMPLES_DIR EXPECTED_CYR
 """
 
 import difflib
@@ -241,10 +242,11 @@ def is_charset_meta(node):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
     recodex, kirilex, examples = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
     original = examples / "primer-cp1250.html"
+    expected_cyr = pathlib.Path(sys.argv[4])
 
     chromium = find_chromium()
     if chromium is None:
@@ -263,7 +265,7 @@ def main():
         trees = {name: parse(dump_dom(chromium, page, scratch))
                  for name, page in (("original", original), ("recodex", utf8),
                                     ("kirilex", cyr),
-                                    ("expected", examples / "primer-cyr.html"))}
+                                    ("expected", expected_cyr))}
 
     check = Checker()
     title = re.search(rb"<title>(.*?)</title>", original.read_bytes(), re.S)[1]
@@ -281,7 +283,7 @@ def main():
                render(unwrap(trees["recodex"], "lang"), reader_text=False))
 
     check.same("the browser builds another document from the kirilex output than "
-               "from examples/primer-cyr.html",
+               "from the expected primer-cyr.html",
                render(trees["kirilex"]), render(trees["expected"]))
 
     cyrillic = trees["kirilex"]
