@@ -40,7 +40,7 @@ void convert(std::FILE* input, lex::OutputWriter& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const lex::FilterProgram program{"recodex", recodex::kHelpText, take_encoding, require_encoding,
-                                   convert};
+  const lex::FilterProgram program{"recodex",     "0.801",          recodex::kHelpText,
+                                   take_encoding, require_encoding, convert};
   return lex::run_filter(program, argc, argv);
 }

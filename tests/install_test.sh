@@ -66,9 +66,18 @@ for name in recodex kirilex; do
   fi
 done
 
+docdir=$prefix/$datarootdir/doc/serbian-filters
 for doc in README.md copyright changelog.gz engine.md performance.md reliability.md; do
-  [[ -f $prefix/$datarootdir/doc/serbian-filters/$doc ]] ||
-    fail "$doc is not installed in $datarootdir/doc/serbian-filters"
+  [[ -f $docdir/$doc ]] || fail "$doc is not installed in $datarootdir/doc/serbian-filters"
+done
+# What the pages' SEE ALSO names in the documentation directory is there.
+for name in recodex kirilex; do
+  named=$(sed -n '/^\.SH SEE ALSO/,$p' "$source/docs/$name.1" | sed -n 's/^\.IR\? \([^ ]*\).*/\1/p' |
+    sed 's/\\-/-/g' | grep -v '^/')
+  [[ -n $named ]] || fail "$name.1 names no installed documents in SEE ALSO"
+  for doc in $named; do
+    [[ -e $docdir/$doc ]] || fail "$name.1 names $doc in SEE ALSO, which is not installed"
+  done
 done
 
 if ((failures)); then

@@ -22,6 +22,10 @@ using testing_support::write_file;
 
 const std::string kKirilex = KIRILEX_PATH;
 const std::string kHelp = kirilex::kHelpText;
+const std::string kVersion =
+    "kirilex 0.989 (serbian-filters " FILTERS_PACKAGE_VERSION
+    ")\n"
+    "License MIT: free to use, change and redistribute; there is NO WARRANTY.\n";
 
 std::string ran(const std::string& from, const std::string& to) {
   return "For help type 'kirilex -help'.\nProcessing data from " + from + " to " + to +
@@ -142,6 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"-help", {"-help"}, kHelp, false, "", 0},
         CliCase{"-h", {"-h"}, kHelp, false, "", 0}, CliCase{"-?", {"-?"}, kHelp, false, "", 0},
         CliCase{"-help before an unknown argument", {"-help", "-bogus"}, kHelp, false, "", 0},
+        CliCase{"--help", {"--help"}, kHelp, false, "", 0},
+        CliCase{"--version", {"--version"}, kVersion, false, "", 0},
+        CliCase{"-text --version, whatever follows",
+                {"-text", "--version", "-bogus"},
+                kVersion,
+                false,
+                "",
+                0},
+        CliCase{"--Version", {"--Version"}, "", false, unknown("--Version"), 1},
         CliCase{"-text -nosig -h", {"-text", "-nosig", "-h"}, kHelp, false, "", 0},
         CliCase{"-TEXT", {"-TEXT"}, "", false, unknown("-TEXT"), 1},
         CliCase{"-NoSig", {"-NoSig"}, "", false, unknown("-NoSig"), 1},

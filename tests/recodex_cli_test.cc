@@ -53,6 +53,10 @@ TEST_P(RecodexCli, Behaves) {
 }
 
 const std::string kHelp = recodex::kHelpText;
+const std::string kVersion =
+    "recodex 0.801 (serbian-filters " FILTERS_PACKAGE_VERSION
+    ")\n"
+    "License MIT: free to use, change and redistribute; there is NO WARRANTY.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecodexCli,
@@ -85,6 +89,26 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         CliCase{"-help", {"-help"}, kHelp, "", 0, {}}, CliCase{"-h", {"-h"}, kHelp, "", 0, {}},
         CliCase{"-? whatever follows", {"-?", "-bogus"}, kHelp, "", 0, {}},
+        CliCase{"--help", {"--help"}, kHelp, "", 0, {}},
+        CliCase{"--version", {"--version"}, kVersion, "", 0, {}},
+        CliCase{"--version after the encoding, whatever follows",
+                {"-cp1250", "--version", "-bogus"},
+                kVersion,
+                "",
+                0,
+                {}},
+        CliCase{"--version after -out leaves the file created",
+                {"-out", "r.html", "--version"},
+                kVersion,
+                "",
+                0,
+                {"r.html"}},
+        CliCase{"long options are whole words",
+                {"--Help"},
+                "",
+                "ERROR: Unknown option or argument missing option --Help.\n",
+                1,
+                {}},
         CliCase{"help after -out leaves the file created",
                 {"-out", "r.html", "-help"},
                 kHelp,

@@ -35,7 +35,7 @@ void transliterate(std::FILE* input, lex::OutputWriter& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const lex::FilterProgram program{"kirilex", kirilex::kHelpText, take_option, no_check,
-                                   transliterate};
+  const lex::FilterProgram program{"kirilex",   "0.989",  kirilex::kHelpText,
+                                   take_option, no_check, transliterate};
   return lex::run_filter(program, argc, argv);
 }
