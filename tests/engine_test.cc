@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/runtime/accel_search.h"
+#include "tests/case_label.h"
 #include "tests/engine_harness.h"
 
 namespace lex::testing {
@@ -36,6 +37,8 @@ struct EngineCase {
   std::string tokens;  // describe() of the expected tokens
   std::string output;
 };
+
+void PrintTo(const EngineCase& c, std::ostream* os) { testing_support::print_label(c.name, os); }
 
 constexpr int A = 0, B = 1, C = 2;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/case_label.h"
 #include "tests/run_program.h"
 #include "transliterator/texts.h"
 
@@ -107,6 +108,8 @@ struct CliCase {
   std::string err;
   int status;
 };
+
+void PrintTo(const CliCase& c, std::ostream* os) { testing_support::print_label(c.name, os); }
 
 class KirilexCli : public ::testing::TestWithParam<CliCase> {};
 

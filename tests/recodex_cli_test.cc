@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include "converter/help.h"
 
+#include "tests/case_label.h"
 #include "tests/run_program.h"
 
 namespace {
@@ -32,6 +33,8 @@ struct CliCase {
   int status;
   std::vector<std::string> files_created;  // left empty in the working directory
 };
+
+void PrintTo(const CliCase& c, std::ostream* os) { testing_support::print_label(c.name, os); }
 
 class RecodexCli : public ::testing::TestWithParam<CliCase> {};
 

@@ -11,6 +11,7 @@
 #include "converter/code_pages.h"
 #include "converter/converter.h"
 #include "converter/rules.h"
+#include "tests/case_label.h"
 #include "tests/engine_harness.h"
 
 namespace {
@@ -38,6 +39,10 @@ struct ConversionCase {
   std::string input;
   std::string output;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+  testing_support::print_label(std::string(c.option) + " " + c.input, os);
+}
 
 class Conversion : public ::testing::TestWithParam<ConversionCase> {};
 
