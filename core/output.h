@@ -23,7 +23,6 @@ class OutputWriter {
   OutputWriter& operator=(const OutputWriter&) = delete;
   ~OutputWriter();
 
-  void set_stream(std::FILE* stream) { stream_ = stream; }
   void set_failure_handler(FailureHandler handler) { on_failure_ = handler; }
 
   void write(const void* data, size_t length) {

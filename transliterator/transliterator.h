@@ -24,8 +24,6 @@ class Transliterator {
   size_t fast_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
                   size_t& blocked);
 
-  int64_t latin_depth() const { return latin_depth_; }
-
  private:
   // Opening markers add one, closing markers inside a Latin block take one
   // away. 64 bits: no input can make it overflow.

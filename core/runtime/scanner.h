@@ -88,7 +88,6 @@ class ScannerCore {
   void begin_state(int condition) { condition_ = condition; }
   void push_state(int condition);
   void pop_state();
-  size_t stack_depth() const { return stack_.size(); }
 
   OutputWriter& out() { return out_; }
 
