@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Generates the benchmark inputs for recodex and kirilex.
 
 Usage: gen_inputs.py OUT_DIR
@@ -559,6 +560,11 @@ def main():
           repeat_to(b"x.yz." + b"a." * 28 + b"1 ", size))
     write(os.path.join(out, "at-tag.txt"),
           repeat_to(b":xa@" + b"a" * 150 + b"<", size))
+    # Latin blocks nested as deep as the size allows, around a little text:
+    # the transliterator's start-condition stack grows to that depth.
+    depth = size // 13
+    write(os.path.join(out, "lang-nested.html"),
+          b"<lang>" * depth + b"Ana \"x\"" + b"</lang>" * depth + b"Ana")
     return 0
 
 

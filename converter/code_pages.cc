@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page tables of the encoding options: for each byte value the Unicode
 // code point it stands for, 0 where the encoding leaves the byte undefined.
 //

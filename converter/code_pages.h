@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The encoding options of recodex and the code page table each one selects.
 //
 // A table maps every input byte value to a Unicode code point; 0 marks a byte

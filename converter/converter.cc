@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter's program steps and its fast path.
 //
 // Bytes that the tables mark as solo (every byte but '<' and '&': nothing

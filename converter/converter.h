@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter's scanner program: the selected code page, raw-byte mode,
 // and the steps that the rule set's actions leave to the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter's automaton tables, generated at build time from rules.h by
 // the rulegen tool into the build tree.
 #pragma once

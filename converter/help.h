@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter's help text, written by -help, -h and -?.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // recodex: converts an HTML page from an 8-bit encoding (or UTF-8) to UTF-8.
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,7 @@ void convert(std::FILE* input, lex::OutputWriter& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const lex::FilterProgram program{"recodex", recodex::kHelpText, take_encoding, require_encoding,
-                                   convert};
+  const lex::FilterProgram program{"recodex",     "0.801",          recodex::kHelpText,
+                                   take_encoding, require_encoding, convert};
   return lex::run_filter(program, argc, argv);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build-time tool: compiles the converter's rule set into table source.
 #include "converter/rules.h"
 #include "core/build/rulegen_main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The converter's rule set: one start condition, eight rules and the default
 // rule. In the actions, table(b) is the selected code page's entry for byte b.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The filter driver (see driver.h).
 //
 // Names given with -in and -out are used exactly as given. -out creates a
@@ -6,6 +7,10 @@
 // output are known to be different files, so a command that does not run
 // never destroys a file. Every failure to write, flush or close the output
 // ends the run with status 1 instead of "Done.".
+//
+// Besides the program's own help options, --help prints the same help text
+// and --version the program's version, the package's and the licence; each
+// ends the process at once with status 0, like the help options.
 #include "core/driver.h"
 
 #include <fcntl.h>
@@ -21,6 +26,9 @@ namespace lex {
 namespace {
 
 std::string g_output_name = "standard output";
+
+const char kLicenceLine[] =
+    "License MIT: free to use, change and redistribute; there is NO WARRANTY.";
 
 [[noreturn]] void exit_with(int status, const char* format, const char* argument) {
   std::fprintf(stderr, format, argument);
@@ -70,8 +78,11 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
       g_output_name = name;
       ++i;
     } else if (std::strcmp(arg, "-help") == 0 || std::strcmp(arg, "-h") == 0 ||
-               std::strcmp(arg, "-?") == 0) {
+               std::strcmp(arg, "-?") == 0 || std::strcmp(arg, "--help") == 0) {
       std::fputs(program.help_text, stdout);
+      std::exit(0);
+    } else if (std::strcmp(arg, "--version") == 0) {
+      std::printf("%s %s (%s)\n%s\n", program.name, program.version, FILTERS_PACKAGE, kLicenceLine);
       std::exit(0);
     } else {
       exit_with(1, "ERROR: Unknown option or argument missing option %s.\n", arg);

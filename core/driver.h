@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The filter driver shared by both programs: the command line, the input and
 // output streams, the run sequence with its messages, and the exit statuses.
 //
-//   0  after a run or after the help text
+//   0  after a run, the help text or the version
 //   1  command-line errors, files that cannot be opened, write errors
 //   2  fatal scanner errors (see runtime/fatal.h)
 #pragma once
@@ -14,7 +15,8 @@ namespace lex {
 
 struct FilterProgram {
   const char* name;       // "recodex" or "kirilex"
-  const char* help_text;  // written to standard output by -help, -h and -?
+  const char* version;    // the program's own version, "0.801" or "0.989"
+  const char* help_text;  // written to standard output by -help, -h, -? and --help
   // Takes a program-specific option, or returns false when `arg` is none.
   // May end the process with its own error.
   bool (*take_option)(const char* arg);

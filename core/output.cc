@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OutputWriter's stream side and the reference-text writer.
 #include "core/output.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output side of both programs: OutputWriter collects bytes in one large
 // buffer and writes it to the output stream in few calls; `emit` writes a
 // code point as UTF-8. write_reference_text writes a text in which
@@ -22,7 +23,6 @@ class OutputWriter {
   OutputWriter& operator=(const OutputWriter&) = delete;
   ~OutputWriter();
 
-  void set_stream(std::FILE* stream) { stream_ = stream; }
   void set_failure_handler(FailureHandler handler) { on_failure_ = handler; }
 
   void write(const void* data, size_t length) {

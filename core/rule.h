@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rule data shared by the build-time rule compiler and the programs.
 //
 // A rule set is written as plain compiled-in data that reads like a rule

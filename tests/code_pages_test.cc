@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the encoding option list and spot values of the code page tables.
 // The complete comparison with the source mappings is tools/gen_code_pages.py
 // --check; these tests catch a wrong option order, broken aliases and a table

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The covering relation against its definition: m covers s when no input
 // takes s to an accept without taking m to one on the way. A walk over the
 // pairs of states that one input reaches from s and from m, cut where m

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Differential tests: the scanning engine (compiled tables, memo, block-wise
 // buffer) against the reference matcher, which reads the same rule set
 // straight from the syntax trees. Random rule sets over a small alphabet,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine test harness (see engine_harness.h).
 #include "tests/engine_harness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Test harness for the scanning engine: compiles a rule set in the test
 // process (the same compiler the build uses) and runs the scanner over a
 // string, recording every token.

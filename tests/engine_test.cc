@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scanning engine on small rule sets of its own: rule selection, trailing
 // context, start conditions and the stack, give_back, NUL bytes, the end of
 // the input, block boundaries, buffer growth and fatal errors.
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/runtime/accel_search.h"
+#include "tests/case_label.h"
 #include "tests/engine_harness.h"
 
 namespace lex::testing {
@@ -35,6 +37,8 @@ struct EngineCase {
   std::string tokens;  // describe() of the expected tokens
   std::string output;
 };
+
+void PrintTo(const EngineCase& c, std::ostream* os) { testing_support::print_label(c.name, os); }
 
 constexpr int A = 0, B = 1, C = 2;
 

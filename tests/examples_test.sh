@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the pipeline a user runs on the example page,
 #   recodex -cp1250 < primer-cp1250.html | kirilex > primer-cyr.html
 # and compares both stages byte for byte with the expected pages in
-# examples/: primer-utf8.html after recodex, primer-cyr.html after kirilex.
+# examples/: primer-utf8.html after recodex, primer-cyr.html after kirilex
+# (as the build writes it, with the signature's address of this build).
 #
-# Usage: examples_test.sh RECODEX KIRILEX EXAMPLES_DIR
+# Usage: examples_test.sh RECODEX KIRILEX EXAMPLES_DIR EXPECTED_CYR
 set -euo pipefail
 
 recodex=$1
 kirilex=$2
 examples=$3
+expected_cyr=$4
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,7 +38,7 @@ if [[ ${statuses[0]} -ne 0 || ${statuses[2]} -ne 0 ]]; then
   exit 1
 fi
 compare "$work/utf8.html" "$examples/primer-utf8.html"
-compare "$work/cyr.html" "$examples/primer-cyr.html"
+compare "$work/cyr.html" "$expected_cyr"
 
 if ((failures)); then
   exit 1

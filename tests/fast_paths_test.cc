@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's fast paths against the automaton alone: plain spans, the
 // memo's token loops, short and longer matches and the converter's runs
 // must write exactly what one match at a time writes. The inputs come from

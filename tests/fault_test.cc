@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both programs run as programs on hostile input and under awkward delivery:
 // input that arrives through a pipe in small irregular pieces, invalid and
 // truncated UTF-8, NUL bytes, contexts still open when the input ends, one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kirilex's command line, run as a program: the -text and -nosig options,
 // the help text, the signature comment appended to the output, and the
 // driver's messages, exit statuses and files.
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/case_label.h"
 #include "tests/run_program.h"
 #include "transliterator/texts.h"
 
@@ -21,6 +23,10 @@ using testing_support::write_file;
 
 const std::string kKirilex = KIRILEX_PATH;
 const std::string kHelp = kirilex::kHelpText;
+const std::string kVersion =
+    "kirilex 0.989 (serbian-filters " FILTERS_PACKAGE_VERSION
+    ")\n"
+    "License MIT: free to use, change and redistribute; there is NO WARRANTY.\n";
 
 std::string ran(const std::string& from, const std::string& to) {
   return "For help type 'kirilex -help'.\nProcessing data from " + from + " to " + to +
@@ -59,9 +65,7 @@ TEST(KirilexSignature, EmptyInputGivesExactlyTheSignatureComment) {
   EXPECT_EQ(lines[1], "     Пребацивање HTML документа из латинице у ћирилицу обављено уз помоћ");
   const std::string program = "     програма „Кирилекс“ верзија 0.989, ";
   ASSERT_EQ(lines[2].substr(0, program.size()), program);
-  std::string address = lines[2].substr(program.size());
-  EXPECT_FALSE(address.empty());
-  EXPECT_EQ(address.find(' '), std::string::npos) << address;
+  EXPECT_EQ(lines[2].substr(program.size()), FILTERS_HOMEPAGE) << "the configured home page";
   EXPECT_EQ(lines[3].substr(0, 5), "     ");
   EXPECT_NE(lines[3].find("2003"), std::string::npos) << lines[3];
   EXPECT_EQ(lines[4], "     " + equals + " -->");
@@ -105,6 +109,8 @@ struct CliCase {
   int status;
 };
 
+void PrintTo(const CliCase& c, std::ostream* os) { testing_support::print_label(c.name, os); }
+
 class KirilexCli : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(KirilexCli, Behaves) {
@@ -143,6 +149,15 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"-help", {"-help"}, kHelp, false, "", 0},
         CliCase{"-h", {"-h"}, kHelp, false, "", 0}, CliCase{"-?", {"-?"}, kHelp, false, "", 0},
         CliCase{"-help before an unknown argument", {"-help", "-bogus"}, kHelp, false, "", 0},
+        CliCase{"--help", {"--help"}, kHelp, false, "", 0},
+        CliCase{"--version", {"--version"}, kVersion, false, "", 0},
+        CliCase{"-text --version, whatever follows",
+                {"-text", "--version", "-bogus"},
+                kVersion,
+                false,
+                "",
+                0},
+        CliCase{"--Version", {"--Version"}, "", false, unknown("--Version"), 1},
         CliCase{"-text -nosig -h", {"-text", "-nosig", "-h"}, kHelp, false, "", 0},
         CliCase{"-TEXT", {"-TEXT"}, "", false, unknown("-TEXT"), 1},
         CliCase{"-NoSig", {"-NoSig"}, "", false, unknown("-NoSig"), 1},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kirilex on one whole small page that mixes every kind of text: head with
 // style and script, comments, digraphs, quotation marks, addresses, times and
 // units, Roman numerals, a Latin block, form values, alt text and code. The

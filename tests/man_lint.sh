@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Lints the manual pages of recodex and kirilex: groff must format each page
-# without a single warning, each page must have the sections a user looks
-# for, and every option a program accepts must have its own entry.
+# without a single warning and mandoc's lint must find nothing to say, not
+# even about style (lines longer than 80 bytes among it); each page must
+# have the sections a user looks for, with the options right after DESCRIPTION,
+# and every option a program accepts must have its own entry.
 #
 # Usage: man_lint.sh DOCS_DIR RECODEX KIRILEX
 #
@@ -23,7 +26,7 @@ fail() {
 # roff escapes removed: "\-iso8859\-1" reads "-iso8859-1".
 item_options() {
   awk '/^\.T[PQ]/ { tag = 1; next } tag { print; tag = 0 }' "$1" |
-    sed -e 's/\\-/-/g' | grep -oE -- '-[a-z0-9?][a-z0-9-]*' | sort -u
+    sed -e 's/\\-/-/g' | grep -oE -- '--?[a-z0-9?][a-z0-9-]*' | sort -u
 }
 
 check_options() {
@@ -41,6 +44,15 @@ for name in recodex kirilex; do
   page=$docs/$name.1
   warnings=$(groff -man -ww -z -Tutf8 "$page" 2>&1) || fail "$name.1: groff failed"
   [[ -z $warnings ]] || fail "$name.1: groff warnings:"$'\n'"$warnings"
+  if command -v mandoc >/dev/null; then
+    lint=$(mandoc -T lint -W style "$page" 2>&1) || true
+    [[ -z $lint ]] || fail "$name.1: mandoc -T lint:"$'\n'"$lint"
+  else
+    fail "mandoc is not installed (Debian: apt-get install mandoc), so $name.1 was not linted"
+  fi
+  sections=$(grep -E '^\.SH ' "$page" | head -4 | tr '\n' '|')
+  [[ $sections =~ ^\.SH\ NAME\|\.SH\ SYNOPSIS\|\.SH\ DESCRIPTION\|\.SH\ [A-Z\ ]*OPTIONS\|$ ]] ||
+    fail "$name.1: the options do not follow NAME, SYNOPSIS and DESCRIPTION: $sections"
   for section in NAME SYNOPSIS DESCRIPTION OPTIONS DIAGNOSTICS "EXIT STATUS" EXAMPLES "SEE ALSO"; do
     grep -qE "^\.SH \"?$section\"?\$" "$page" || fail "$name.1: no section $section"
   done
@@ -55,9 +67,9 @@ for encoding in "${encodings[@]}"; do
   "$recodex" "$encoding" </dev/null >/dev/null 2>&1 ||
     fail "recodex does not accept $encoding from its own help text"
 done
-check_options "$docs/recodex.1" "${encodings[@]}" -in -out -help -h -?
+check_options "$docs/recodex.1" "${encodings[@]}" -in -out -help -h -? --help --version
 
-check_options "$docs/kirilex.1" -in -out -text -nosig -help -h -?
+check_options "$docs/kirilex.1" -in -out -text -nosig -help -h -? --help --version
 for section in "WHAT STAYS IN LATIN" "KEEPING A REGION IN LATIN" "QUOTATION MARKS" "TEXT MODE"; do
   grep -qxF ".SH $section" "$docs/kirilex.1" || fail "kirilex.1: no section $section"
 done

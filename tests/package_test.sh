@@ -1,21 +1,30 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack into a scratch directory, checks its
-# control data (name, maintainer, runtime dependencies) and that the programs
-# unpacked from it convert the example page; the manual pages must be in it.
-# Exits 77 (skipped) on a system without dpkg-deb.
+# SPDX-License-Identifier: MIT
+# Builds the Debian package with CPack into a scratch directory and checks
+# it as a packager would: its control data (name, maintainer and home page as
+# configured, runtime dependencies), the files where Debian wants them
+# (compressed manual pages and changelog, the copyright file, the lintian
+# override), that the programs unpacked from it convert the example page, and
+# that lintian --pedantic reports no error and no warning.
+# Exits 77 (skipped) on a system without dpkg-deb or lintian.
 #
-# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR
+# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR EXPECTED_CYR HOMEPAGE MAINTAINER
 set -euo pipefail
 
 cpack=$1
 build=$2
 source=$3
+expected_cyr=$4
+homepage=$5
+maintainer=$6
 examples=$source/examples
 
-if ! command -v dpkg-deb >/dev/null; then
-  echo "SKIP: dpkg-deb is not installed, so no Debian package can be checked"
-  exit 77
-fi
+for tool in dpkg-deb lintian; do
+  if ! command -v $tool >/dev/null; then
+    echo "SKIP: $tool is not installed, so the Debian package cannot be checked"
+    exit 77
+  fi
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,32 +46,52 @@ fail() {
 }
 
 [[ $(dpkg-deb -f "$deb" Package) == serbian-filters ]] || fail "package name is not serbian-filters"
-[[ -n $(dpkg-deb -f "$deb" Maintainer) ]] || fail "package has no maintainer"
+[[ $(dpkg-deb -f "$deb" Maintainer) == "$maintainer" ]] ||
+  fail "Maintainer is '$(dpkg-deb -f "$deb" Maintainer)', not '$maintainer'"
+[[ $(dpkg-deb -f "$deb" Homepage) == "$homepage" ]] ||
+  fail "Homepage is '$(dpkg-deb -f "$deb" Homepage)', not '$homepage'"
 depends=$(dpkg-deb -f "$deb" Depends)
-# The programs carry the C++ library in themselves: the C library is all
-# they need from the system.
-for library in libc6; do
+# The programs use the system's C and C++ libraries.
+for library in libc6 libstdc++6; do
   pattern="(^|, )${library//+/\\+}( |,|$)"
   [[ $depends =~ $pattern ]] || fail "Depends '$depends' lacks $library"
 done
 
 dpkg-deb -x "$deb" "$work/root"
-for path in usr/bin/recodex usr/bin/kirilex usr/share/man/man1/recodex.1 \
-  usr/share/man/man1/kirilex.1 usr/share/doc/serbian-filters/README.md; do
+doc=usr/share/doc/serbian-filters
+for path in usr/bin/recodex usr/bin/kirilex usr/share/man/man1/recodex.1.gz \
+  usr/share/man/man1/kirilex.1.gz $doc/README.md $doc/copyright $doc/changelog.gz \
+  $doc/engine.md $doc/performance.md $doc/reliability.md $doc/examples/primer-cyr.html \
+  usr/share/lintian/overrides/serbian-filters; do
   [[ -e $work/root/$path ]] || fail "package lacks /$path"
 done
+for page in recodex kirilex; do
+  gzip -dc "$work/root/usr/share/man/man1/$page.1.gz" | cmp -s - "$source/docs/$page.1" ||
+    fail "/usr/share/man/man1/$page.1.gz is not docs/$page.1"
+done
+gzip -dc "$work/root/$doc/changelog.gz" | head -1 | grep -q '^serbian-filters (' ||
+  fail "changelog.gz does not begin with an entry for serbian-filters"
 
 bin=$work/root/usr/bin
 if "$bin/recodex" -cp1250 <"$examples/primer-cp1250.html" 2>/dev/null >"$work/utf8.html" &&
   "$bin/kirilex" <"$work/utf8.html" 2>/dev/null >"$work/cyr.html"; then
-  cmp -s "$work/cyr.html" "$examples/primer-cyr.html" ||
+  cmp -s "$work/cyr.html" "$expected_cyr" ||
     fail "the packaged programs turn primer-cp1250.html into something other than primer-cyr.html"
+  cmp -s "$work/cyr.html" "$work/root/$doc/examples/primer-cyr.html" ||
+    fail "the packaged primer-cyr.html is not what the packaged programs write"
 else
   fail "the packaged programs failed on primer-cp1250.html"
+fi
+
+# lintian as root says so on standard error; its findings go to standard output.
+lintian --pedantic --fail-on none "$deb" >"$work/lintian.txt" 2>"$work/lintian.err" ||
+  { cat "$work/lintian.err" >&2; fail "lintian failed"; }
+if grep -E '^[EW]: ' "$work/lintian.txt" >&2; then
+  fail "lintian --pedantic reports the errors or warnings above"
 fi
 
 if ((failures)); then
   echo "$failures problem(s) in $(basename "$deb")" >&2
   exit 1
 fi
-echo "package: $(basename "$deb") (Depends: $depends) installs working programs"
+echo "package: $(basename "$deb") (Depends: $depends) installs working programs, lintian-clean"

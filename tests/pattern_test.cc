@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The pattern notation: what each form matches (through the compiler and the
 // engine), and the build-time errors of malformed patterns.
 #include <gtest/gtest.h>
 
 #include "core/build/compile.h"
 #include "core/build/pattern.h"
+#include "tests/case_label.h"
 #include "tests/engine_harness.h"
 
 namespace lex::testing {
@@ -26,6 +28,10 @@ struct NotationCase {
   std::string input;
   size_t length;  // of the match at the start; 0 = no match
 };
+
+void PrintTo(const NotationCase& c, std::ostream* os) {
+  testing_support::print_label(std::string(c.pattern) + " on " + c.input, os);
+}
 
 class Notation : public ::testing::TestWithParam<NotationCase> {};
 
@@ -82,6 +88,8 @@ struct ErrorCase {
   const char* pattern;
   size_t position;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { testing_support::print_label(c.pattern, os); }
 
 class MalformedPattern : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // recodex's command line, run as a program: arguments -> standard output,
 // standard error, exit status and the files left behind.
 #include <gtest/gtest.h>
@@ -5,6 +6,7 @@
 #include <sys/stat.h>
 #include "converter/help.h"
 
+#include "tests/case_label.h"
 #include "tests/run_program.h"
 
 namespace {
@@ -32,6 +34,8 @@ struct CliCase {
   std::vector<std::string> files_created;  // left empty in the working directory
 };
 
+void PrintTo(const CliCase& c, std::ostream* os) { testing_support::print_label(c.name, os); }
+
 class RecodexCli : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(RecodexCli, Behaves) {
@@ -52,6 +56,10 @@ TEST_P(RecodexCli, Behaves) {
 }
 
 const std::string kHelp = recodex::kHelpText;
+const std::string kVersion =
+    "recodex 0.801 (serbian-filters " FILTERS_PACKAGE_VERSION
+    ")\n"
+    "License MIT: free to use, change and redistribute; there is NO WARRANTY.\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecodexCli,
@@ -84,6 +92,26 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         CliCase{"-help", {"-help"}, kHelp, "", 0, {}}, CliCase{"-h", {"-h"}, kHelp, "", 0, {}},
         CliCase{"-? whatever follows", {"-?", "-bogus"}, kHelp, "", 0, {}},
+        CliCase{"--help", {"--help"}, kHelp, "", 0, {}},
+        CliCase{"--version", {"--version"}, kVersion, "", 0, {}},
+        CliCase{"--version after the encoding, whatever follows",
+                {"-cp1250", "--version", "-bogus"},
+                kVersion,
+                "",
+                0,
+                {}},
+        CliCase{"--version after -out leaves the file created",
+                {"-out", "r.html", "--version"},
+                kVersion,
+                "",
+                0,
+                {"r.html"}},
+        CliCase{"long options are whole words",
+                {"--Help"},
+                "",
+                "ERROR: Unknown option or argument missing option --Help.\n",
+                1,
+                {}},
         CliCase{"help after -out leaves the file created",
                 {"-out", "r.html", "-help"},
                 kHelp,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // recodex's conversion: the code page mapping, references, the meta tag and
 // raw-byte mode, through the real converter and its generated tables.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "converter/code_pages.h"
 #include "converter/converter.h"
 #include "converter/rules.h"
+#include "tests/case_label.h"
 #include "tests/engine_harness.h"
 
 namespace {
@@ -37,6 +39,10 @@ struct ConversionCase {
   std::string input;
   std::string output;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os) {
+  testing_support::print_label(std::string(c.option) + " " + c.input, os);
+}
 
 class Conversion : public ::testing::TestWithParam<ConversionCase> {};
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reference matcher (see reference_matcher.h).
 #include "tests/reference_matcher.h"
 

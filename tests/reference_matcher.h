@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A deliberately simple second interpretation of a rule set, for checking
 // the scanning engine against it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pieces and inputs drawn from a rule set's syntax trees (see rule_inputs.h).
 #include "tests/rule_inputs.h"
 

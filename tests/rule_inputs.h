@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Random inputs for a rule set, drawn from the syntax trees of its own
 // patterns: whole matches of each rule, near-misses of them, and texts that
 // join them with the separators, tags, references and letters of a page.

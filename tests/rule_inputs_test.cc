@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The input generator itself: every piece it calls a whole match of a rule
 // is one, as the reference matcher reads the rule's pattern, for both
 // programs' rule sets and for patterns that use each form of the notation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Child processes for the command-line tests (see run_program.h).
 #include "tests/run_program.h"
 

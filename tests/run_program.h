@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program as a child process for the command-line tests: standard
 // input from a string, standard output and error captured, in a fresh
 // working directory of its own.

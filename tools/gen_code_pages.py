@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Generates converter/code_pages.cc, the code page tables of recodex.
 
 Each table is built from Python's codecs, which are generated from the
@@ -223,6 +224,7 @@ def build_all():
 def render(tables):
     out = []
     w = out.append
+    w("// SPDX-License-Identifier: MIT")
     w("// Code page tables of the encoding options: for each byte value the Unicode")
     w("// code point it stands for, 0 where the encoding leaves the byte undefined.")
     w("//")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The blank shared by the markup and quotation-mark rules: a tab, line feed
 // or space, or the reference "&nbsp;" in small letters (not a carriage
 // return, not "&NBSP;").

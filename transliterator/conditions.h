@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transliterator's scanning contexts (start conditions) and the action
 // steps of its own: the Latin-block depth counter behind the <lang> markers.
 #pragma once

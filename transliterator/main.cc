@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kirilex: transliterates a Serbian Latin UTF-8 page (or text) to Cyrillic.
 #include <cstdio>
 #include <cstring>
@@ -34,7 +35,7 @@ void transliterate(std::FILE* input, lex::OutputWriter& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const lex::FilterProgram program{"kirilex", kirilex::kHelpText, take_option, no_check,
-                                   transliterate};
+  const lex::FilterProgram program{"kirilex",   "0.989",  kirilex::kHelpText,
+                                   take_option, no_check, transliterate};
   return lex::run_filter(program, argc, argv);
 }

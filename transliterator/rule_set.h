@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transliterator's whole rule set: the four rule families joined into
 // one list in priority order (rules 1 to 125 and the default rule 126), the
 // named sub-patterns they use, and the names of the start conditions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build-time tool: compiles the transliterator's rule set into table source.
 #include "core/build/rulegen_main.h"
 #include "transliterator/rule_set.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Latin-preserving rules: forms that running text keeps in Latin script and
 // copies whole (web and e-mail addresses, host and file names, words with q,
 // w, x or y, times of day, units, BACK, HOME and English, Roman numerals).

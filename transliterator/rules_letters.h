@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Letter rules: every letter of the Serbian Latin alphabet becomes its
 // Cyrillic letter, one code point per match. The digraphs dž, lj and nj (a
 // capital first letter makes a capital digraph) come first, so that a pair

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Markup rules: the <lang> markers of Latin blocks, the verbatim blocks
 // (style, code, comment, applet, script), the two-pass handling of the value
 // of input tags and the alt text of img tags, generic tags, named

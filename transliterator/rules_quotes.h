@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quotation-mark rules: every quotation mark in running text and in the
 // transliterated attribute values becomes a Serbian one, U+201E when a letter
 // or digit follows it (it opens a quotation), U+201C otherwise. A guillemet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transliterator's fixed texts: the help text written by -help, -h and
 // -?, and the signature comment appended to the output after the scan.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transliterator's program steps (the <lang> markers).
 #include "transliterator/transliterator.h"
 

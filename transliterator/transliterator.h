@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transliterator's scanner program: the Latin-block depth behind the
 // <lang> markers, which the rule set's custom steps change. Everything else
 // is the rule set's, run by the engine (its fast paths included).
@@ -29,7 +30,6 @@ class Transliterator {
   // The steps of rules 14 to 16 and 53.
   void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);
 
-  int64_t latin_depth() const { return latin_depth_; }
 
  private:
   // Opening markers add one, closing markers inside a Latin block take one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A typical text for the transliterator: ordinary Serbian Latin prose as
 // pages and news carry it, wrapped as news texts are. The build counts its
 // bytes and pairs of bytes to choose where the fast paths stop (the rarer a

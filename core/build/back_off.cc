@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The back-off automaton.
 //
 // A stop at position e ends a plain span, but a match that is not a plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The back-off automaton of plain spans: read backwards from a stop, it
 // says where a match that is not a plain token could have started.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte classes: bytes that every byte set of the NFA treats alike share one
 // class, so tables have one column per class instead of one per byte. Each
 // byte's signature is its membership in every set; equal signatures share a

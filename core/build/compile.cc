@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiling a rule set.
 //
 // Every rule becomes an NFA path ending in an accept for its number; a rule

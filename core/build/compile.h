@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build-time compiler: from a RuleSet to one minimal automaton with an
 // entry per start condition and per trailing-context head.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The covering relation between states, for the memo of failed positions.
 //
 // The memo holds one state per position: a mark (m, p) says that from state

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which states of an automaton cover which: the relation behind the memo's
 // second test (see covering.cc).
 #pragma once
@@ -16,9 +17,8 @@ namespace lex {
 class CoveringRelation {
  public:
   explicit CoveringRelation(size_t states)
-      : states_(states), words_((states + 63) / 64), bits_(states * words_, 0) {}
+      : words_((states + 63) / 64), bits_(states * words_, 0) {}
 
-  size_t states() const { return states_; }
   size_t words_per_row() const { return words_; }
   bool covers(size_t m, size_t s) const { return (bits_[m * words_ + s / 64] >> (s % 64)) & 1; }
   void set(size_t m, size_t s) { bits_[m * words_ + s / 64] |= uint64_t{1} << (s % 64); }
@@ -26,7 +26,6 @@ class CoveringRelation {
   const uint64_t* row(size_t m) const { return bits_.data() + m * words_; }
 
  private:
-  size_t states_;
   size_t words_;
   std::vector<uint64_t> bits_;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Subset construction.
 //
 // A DFA state is the set of NFA states reachable after the same input, kept

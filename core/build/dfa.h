@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A deterministic automaton over byte classes, as the build-time compiler
 // produces it, and the steps that produce it.
 //

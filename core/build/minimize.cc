@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Minimisation by Moore's partition refinement.
 //
 // Start: states are grouped by the rule they accept (0 for none), so two

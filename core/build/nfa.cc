@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thompson construction (see nfa.h).
 #include "core/build/nfa.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thompson NFA built from pattern syntax trees.
 //
 // Each state either consumes one byte of a set and moves to `out`, or moves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Covering the pairs that stop a plain span with a few buckets.
 //
 // The kernels test a pair of bytes with two table lookups and one AND: the first byte's bucket bits and the second byte's must meet. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pair test of plain spans as bit buckets: each byte gets sixteen bits
 // as the first of a pair and sixteen as the second, and a pair stops the
 // span when the two share a stop bit (see pair_buckets.cc).

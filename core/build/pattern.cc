@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Recursive-descent parser of the pattern notation (see pattern.h).
 //
 //   pattern  := alt ( '/' alt )?

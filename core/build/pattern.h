@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Syntax tree of a pattern, and the parser of the pattern notation.
 //
 // The notation (matching bytes, not characters):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain tokens of a condition and the product automaton of the other
 // matches (see plain_product.h).
 #include "core/build/plain_product.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tokens a plain-span fast path writes itself, and the automaton of
 // every other match, for one start condition (see plain_spans.h).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain spans: the tables of the fast path that converts running text
 // without the automaton, derived from the compiled rule set.
 //

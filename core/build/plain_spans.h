@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables of plain spans, derived from a compiled rule set for each
 // start condition (see plain_spans.cc and core/runtime/tables.h).
 #pragma once

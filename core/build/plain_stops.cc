@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing the stops of plain spans.
 //
 // A plain span is text in which no match but a plain token can start. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a plain span must stop: byte classes and pairs of classes such
 // that every match that is not a plain token holds one of them (see
 // plain_stops.cc).

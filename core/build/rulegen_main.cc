@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Command line of the build-time rule compiler (see rulegen_main.h). A rule
 // set that does not compile stops the build with a message that names the
 // rule and the position in its pattern.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build-time rule compiler's command line, shared by the programs'
 // rulegen tools: each tool links its program's rule set and calls this.
 //

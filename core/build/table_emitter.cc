@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Table emitter: turns the minimal automaton into the runtime layout.
 //
 // The stride is the number of byte classes rounded up to a power of two, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes a compiled rule set as C++ source: the arrays of a lex::DfaTables
 // (see core/runtime/tables.h for the layout) and one object that points at
 // them, `<namespace>::kTables`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The searches behind acceleration. In a state that stays in itself on
 // every byte but one to three, the scanner jumps to the first of those
 // bytes: one byte is memchr's job; for two or three, sixteen bytes are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fatal scanner errors: one line on standard error, exit status 2.
 #include "core/runtime/fatal.h"
 

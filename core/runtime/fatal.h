@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one routine through which every fatal scanner error ends the process.
 #pragma once
 

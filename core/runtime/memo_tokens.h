@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The memo's token loops: inside a long run that the match loop has read
 // to its end (a run of letters, of "<" or of "<a" with no ">"), the marks
 // it left decide each one-byte token, and these loops take such tokens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain-span classifier of the level in use (see plain_classify.h).
 #include "core/runtime/plain_classify.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Classifying 64 bytes for a plain span: bit i of `stops` when the pair at
 // i, i + 1 stops the span, bit i of `digraphs` when a digraph may start at
 // i. One kernel per instruction set, the same result from each; the level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain-span classifier with 32-byte registers (AVX2). A byte shuffle
 // looks up sixteen entries, so a lookup of 256 is sixteen: for each high
 // half h, the index x ^ (h << 4), raised by 0x70 with saturation, keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain-span classifier with 64-byte registers (AVX-512 with the byte
 // permutes of VBMI): each table lookup of 64 bytes is two permutes over
 // 128 entries and a blend by the top bit, exact for any table.

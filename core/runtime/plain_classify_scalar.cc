@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain-span classifier in portable code: two lookups per byte.
 #include "core/runtime/plain_classify.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain-span fast path (see plain_span.h).
 #include "core/runtime/plain_span.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plain spans: a fast path that converts a stretch of text in which every
 // token is one byte, one two-byte character or one digraph, straight from
 // the tables that the build derives from the automaton (PlainSpanTables in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain-span writer of the level in use (see plain_write.h).
 #include "core/runtime/plain_write.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the tokens of a plain span that holds no digraph: each byte's
 // form from the tables (a lead byte of a two-byte token writes nothing, its
 // continuation byte the token). One kernel per instruction set, the same

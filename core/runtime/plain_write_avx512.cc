@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain-span writer with 64-byte registers (AVX-512 with VBMI and
 // VBMI2): 64 bytes at a time, the first and second byte of each form are
 // looked up (two byte permutes over 128 entries and a blend, exact for any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plain-span writer in portable code: one lookup and one store of four
 // bytes per byte.
 #include <cstring>

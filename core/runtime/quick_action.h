@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One-step actions that fast paths carry out themselves: a rule whose whole
 // action is to echo its match, or to emit one code point, needs no trip
 // through the general action loop. `quick_action_of` reads that off a rule's

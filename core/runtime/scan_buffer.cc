@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block-wise reading into the growing input buffer (see scan_buffer.h).
 #include "core/runtime/scan_buffer.h"
 
@@ -33,7 +34,7 @@ void ScanBuffer::open(std::FILE* stream, OutputWriter* output) {
   }
   held_ = 0;
   clean_ = 0;
-  status_ = Status::kNew;
+  at_end_ = false;
 }
 
 void ScanBuffer::grow() {
@@ -58,7 +59,7 @@ void ScanBuffer::grow() {
 
 bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
   moved = 0;
-  if (status_ == Status::kEndOfInput) return false;
+  if (at_end_) return false;
   const size_t pending = held_ - keep_from;
   if (keep_from > 0) {
     moved = keep_from;
@@ -77,13 +78,12 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
   size_t got = std::fread(storage_ + held_, 1, want, stream_);
   if (got == 0) {
     if (std::ferror(stream_)) fail(kReadFailed);
-    status_ = Status::kEndOfInput;
+    at_end_ = true;
     return false;
   }
   held_ += got;
   storage_[held_] = 0;
   storage_[held_ + 1] = 0;
-  status_ = Status::kNormal;
   return true;
 }
 

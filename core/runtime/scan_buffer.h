@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ScanBuffer: the scanner's input buffer.
 //
 // The input is read in blocks of at most 8192 bytes into `storage`, which
@@ -25,8 +26,6 @@ namespace lex {
 
 class ScanBuffer {
  public:
-  enum class Status { kNew, kNormal, kEndOfInput };
-
   static constexpr int32_t kInitialCapacity = 16384;
   static constexpr int32_t kBlockSize = 8192;
   static constexpr size_t kStreamBuffer = 1 << 17;
@@ -76,8 +75,6 @@ class ScanBuffer {
     if (up_to > clean_) clean_ = up_to;
   }
   size_t held() const { return held_; }
-  int32_t capacity() const { return capacity_; }
-  Status status() const { return status_; }
 
  private:
   void grow();
@@ -91,7 +88,7 @@ class ScanBuffer {
   int32_t block_size_ = kBlockSize;
   size_t held_ = 0;
   size_t clean_ = 0;
-  Status status_ = Status::kNew;
+  bool at_end_ = false;  // the stream has ended: nothing more is read
 };
 
 }  // namespace lex

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The match loop, the trailing-context cut and the start-condition stack
 // (see scanner.h for the algorithm).
 #include "core/runtime/scanner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scanner: runs a compiled rule set over the input and carries out the
 // winning rule's action, token after token.
 //
@@ -89,7 +90,6 @@ class ScannerCore {
   void begin_state(int condition) { condition_ = condition; }
   void push_state(int condition);
   void pop_state();
-  size_t stack_depth() const { return stack_.size(); }
 
   OutputWriter& out() { return out_; }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Longest match with a bounded look-ahead that writes no memo: the
 // automaton is stepped from an entry state for at most kShortLookahead
 // bytes; if it dies within them, the last accepting position is the longest

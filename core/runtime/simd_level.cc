@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing the instruction-set level (see simd_level.h).
 #include "core/runtime/simd_level.h"
 

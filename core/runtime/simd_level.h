@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The instruction-set level the vector kernels run at, chosen once at
 // start-up: the best the processor has, or a lower one named in the
 // environment variable LEX_SIMD (scalar, sse2, avx2, avx512), which tests

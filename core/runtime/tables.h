@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Layout of the compiled automaton tables of one rule set.
 //
 // The build-time compiler (rulegen) emits one DfaTables object per program;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether this build has vector code: LEX_SSE2 where the compiler targets
 // SSE2 (every x86-64 processor) and the build is not the portable one
 // (FILTERS_PORTABLE, which compiles no intrinsics at all). The kernels of

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the example page in a real browser, headless Chromium.
 
 The example page in code page 1250 is converted with recodex and then with
@@ -13,13 +14,16 @@ Cyrillic page from file:// URLs and dumps the document it built from each
     from the text, the value of input tags and the alt of img tags; the
     contents of scripts and styles and the comments are unchanged too; the
     <lang> markers are gone, with their contents kept in place;
-  * the kirilex result gives the same document as examples/primer-cyr.html,
+  * the kirilex result gives the same document as the expected Cyrillic page
+    (examples/primer-cyr.html with this build's signature address),
     and the browser shows the Cyrillic (and the Latin) texts listed below.
 
-When Chromium is missing the test installs Debian's package with apt-get;
-where that is impossible it exits 77, which CTest reports as skipped.
+Chromium is looked for on PATH (chromium or chromium-browser), or taken from
+the CHROMIUM environment variable; when there is none the test exits 77,
+which CTest reports as skipped. The test installs nothing: Debian's chromium
+package comes with the README's test command.
 
-Usage: check.py RECODEX KIRILEX EXAMPLES_DIR
+Usage: check.py RECODEX KIRILEX EXAMPLES_DIR EXPECTED_CYR
 """
 
 import difflib
@@ -47,38 +51,13 @@ def skip(reason):
 
 
 def find_chromium():
+    if os.environ.get("CHROMIUM"):
+        return shutil.which(os.environ["CHROMIUM"])
     for name in ("chromium", "chromium-browser"):
         path = shutil.which(name)
         if path:
             return path
     return None
-
-
-def install_chromium():
-    """Installs Debian's chromium package; returns why it could not, or None."""
-    if os.geteuid() != 0:
-        return "not running as root, so apt-get cannot install it"
-    if shutil.which("apt-get") is None:
-        return "there is no apt-get on this system"
-    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-
-    def apt_get(*arguments):
-        command = ["apt-get", *arguments]
-        try:
-            done = subprocess.run(command, env=env, stdin=subprocess.DEVNULL,
-                                  capture_output=True, text=True, timeout=900)
-        except subprocess.TimeoutExpired:
-            return f"'{' '.join(command)}' took longer than 15 minutes"
-        if done.returncode != 0:
-            return f"'{' '.join(command)}' failed: {done.stderr.strip()[-300:]}"
-        return None
-
-    print("Chromium is missing; installing it with apt-get", flush=True)
-    install = ("install", "-y", "--no-install-recommends", "chromium")
-    if apt_get(*install) is None:
-        return None
-    # The package lists may be missing or out of date.
-    return apt_get("update") or apt_get(*install)
 
 
 def dump_dom(chromium, page, scratch):
@@ -263,17 +242,16 @@ def is_charset_meta(node):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
     recodex, kirilex, examples = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
     original = examples / "primer-cp1250.html"
+    expected_cyr = pathlib.Path(sys.argv[4])
 
     chromium = find_chromium()
     if chromium is None:
-        reason = install_chromium()
-        chromium = find_chromium()
-        if chromium is None:
-            skip(f"Chromium is not installed and cannot be installed: {reason}")
+        skip("Chromium is not installed (Debian: apt-get install chromium), "
+             "so the pages were not checked in a browser")
 
     with tempfile.TemporaryDirectory() as scratch:
         utf8 = pathlib.Path(scratch, "primer-utf8.html")
@@ -287,7 +265,7 @@ def main():
         trees = {name: parse(dump_dom(chromium, page, scratch))
                  for name, page in (("original", original), ("recodex", utf8),
                                     ("kirilex", cyr),
-                                    ("expected", examples / "primer-cyr.html"))}
+                                    ("expected", expected_cyr))}
 
     check = Checker()
     title = re.search(rb"<title>(.*?)</title>", original.read_bytes(), re.S)[1]
@@ -305,7 +283,7 @@ def main():
                render(unwrap(trees["recodex"], "lang"), reader_text=False))
 
     check.same("the browser builds another document from the kirilex output than "
-               "from examples/primer-cyr.html",
+               "from the expected primer-cyr.html",
                render(trees["kirilex"]), render(trees["expected"]))
 
     cyrillic = trees["kirilex"]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzz targets share: how the first bytes of a fuzz input choose the
 // run (program mode, read block size, a long stretch), the comparisons
 // every run makes, and reporting a difference before abort.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the fuzz targets' seed corpora and dictionaries, drawn from the
 // programs' rule sets (tests/rule_inputs.h), so that a new rule has seeds
 // and words with no edit here:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target for the transliterator. Byte 0 chooses the mode (odd: text
 // mode, from PLAIN_TEXT; even: a page, from HTML_TEXT), byte 1 the read
 // block size (see fuzz_input.h). For each input:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target for the converter. Byte 0 chooses the encoding, byte 1 the
 // read block size (see fuzz_input.h). For each input:
 //  - the real Converter (its tables and fast paths) runs it, as the program

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang in build-fuzz/ (the engine and both
 # programs instrumented for coverage, AddressSanitizer and
 # UndefinedBehaviorSanitizer throughout) and runs both targets side by side
