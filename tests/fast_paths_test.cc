@@ -101,9 +101,9 @@ const std::vector<RuleSetVariant>& variants() {
       {"a new letter and a new digraph",
        [](std::vector<Rule>& rules, std::deque<std::string>&) {
          // ü becomes ӱ, and "ts" one letter ц, in every condition with letters.
-         const Rule& a = rule_numbered(rules, 72);
-         rules.insert(rules.begin() + 71, Rule{0, a.conditions, "ts", {emit(0x0446)}});
-         rules.insert(rules.begin() + 72, Rule{0, a.conditions, "ü", {emit(0x04F1)}});
+         const Conditions letters = rule_numbered(rules, 72).conditions;
+         rules.insert(rules.begin() + 71, Rule{0, letters, "ts", {emit(0x0446)}});
+         rules.insert(rules.begin() + 72, Rule{0, letters, "ü", {emit(0x04F1)}});
        }},
       {"no words with q, w, x and y kept, no Roman numerals",
        [](std::vector<Rule>& rules, std::deque<std::string>&) {

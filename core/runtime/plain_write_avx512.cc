@@ -4,8 +4,8 @@
 // looked up (two byte permutes over 128 entries and a blend, exact for any
 // table), interleaved into two registers of 32 forms, and compressed to the
 // bytes that count, the length of each form saying which; the last block
-// loads only the bytes that count. A block with a form of three bytes is
-// written by the scalar kernel.
+// loads only the bytes that count. A block with a form of three bytes, and
+// a stretch of fewer than sixteen, are written by the scalar kernel.
 #include <immintrin.h>
 
 #include "core/runtime/plain_write.h"
@@ -35,6 +35,9 @@ inline __m512i interleave(int from) {
 }  // namespace
 
 uint8_t* plain_write_avx512(const PlainSpanTables& t, const uint8_t* p, size_t n, uint8_t* d) {
+  // A few bytes (a blank between tags) cost less one by one than the
+  // tables' loads.
+  if (n < 16) return plain_write_scalar(t, p, n, d);
   const __m512i low_half = interleave(0), high_half = interleave(32);
   const __m512i one = _mm512_set1_epi8(1), two = _mm512_set1_epi8(2);
   for (size_t i = 0; i < n; i += 64) {

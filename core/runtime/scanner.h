@@ -345,10 +345,8 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       // the memo), so that a long attempt is not looked at from every
       // position again.
       if (pos < longer_blocked) break;
-      if (pos + kLongerLookahead + 1 > clean) {
-        buffer_.clean_marks(pos, pos + kLongerLookahead + 1 + kCleanAhead);
-        clean = buffer_.clean_end();
-      }
+      // The marks only end the look early: those not yet cleared are not
+      // read, and none are cleared for it.
       const HeldText text{bytes + pos, bytes + held, marks + pos, clean - pos + 1};
       const ShortMatch match = short_match(t, entry, text, bytes + pos, kLongerLookahead);
       if (match.rule == 0) {
