@@ -68,35 +68,43 @@ size_t plain_span(const PlainSpanTables& t, const uint8_t* p, const uint8_t* end
   }
   // A lead byte at the end belongs to a token that goes on past it.
   if (limit > 0 && (t.form[p[limit - 1]] >> 24) == 0) --limit;
-  // Write the tokens before `limit`; a digraph that would cross it ends the
-  // span at its head.
-  const PlainWriter write = plain_writer();
-  uint8_t* out = d;
-  size_t i = 0;
-  for (size_t block = 0; i < limit; ++block) {
-    uint64_t heads = digraphs[block];
-    const size_t base = block * 64;
-    for (;;) {
-      size_t head = heads != 0 ? base + static_cast<size_t>(__builtin_ctzll(heads)) : base + 64;
-      head = std::min(head, limit);
-      if (i < head) {
-        out = write(t, p + i, head - i, out);
-        i = head;
-      }
-      if (heads == 0 || head >= limit) break;
-      heads &= heads - 1;
-      if (head < i) continue;  // the second letter of a digraph taken already
+  // The digraphs among the places marked, in order; one that would cross
+  // `limit` ends the span at its head (so does one more than the list
+  // holds).
+  struct Digraph {
+    size_t at, length;
+    uint32_t form;
+  };
+  constexpr size_t kMostDigraphs = 128;
+  Digraph found[kMostDigraphs];
+  size_t count = 0, free_from = 0;
+  for (size_t block = 0; block * 64 < limit; ++block) {
+    for (uint64_t heads = digraphs[block]; heads != 0; heads &= heads - 1) {
+      const size_t head = block * 64 + static_cast<size_t>(__builtin_ctzll(heads));
+      if (head >= limit) break;
+      if (head < free_from) continue;  // the second letter of a digraph found already
       size_t length;
       const uint32_t form = digraph_at(t, p + head, length);
       if (form == 0) continue;
-      if (head + length > limit) {
+      if (head + length > limit || count == kMostDigraphs) {
         limit = head;
         break;
       }
-      put(out, form);
-      i = head + length;
+      found[count++] = {head, length, form};
+      free_from = head + length;
     }
   }
+  // Write the stretches between the digraphs, and the digraphs.
+  const PlainWriter write = plain_writer();
+  uint8_t* out = d;
+  size_t i = 0;
+  for (size_t k = 0; k < count && found[k].at < limit; ++k) {
+    if (i < found[k].at) out = write(t, p + i, found[k].at - i, out);
+    put(out, found[k].form);
+    i = found[k].at + found[k].length;
+  }
+  if (i < limit) out = write(t, p + i, limit - i, out);
+  i = std::max(i, limit);
   d = out;
   const size_t taken = std::min(i, limit);
   // The bytes up to the stop hold the match that stopped the span: the
