@@ -266,7 +266,8 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     const PlainSpanData& d = t.plain[c];
     const std::string n = std::to_string(c);
     out << "// Plain spans of condition " << c << ": " << (d.enabled ? "on" : "off") << ", "
-        << d.stop_rounds << " stops chosen, " << d.back_accept.size() << " back-off states; "
+        << d.stop_rounds << " stops chosen, " << d.back_accept.size() / d.back_classes
+        << " back-off states; "
         << d.stop_share << " per mille of the typical text stops (" << d.bucket_extra
         << " bytes by the buckets alone).\n";
     emit_array(out, "uint32_t", ("kPlainForm" + n).c_str(), d.form, 8);

@@ -63,7 +63,7 @@ size_t plain_span(const PlainSpanTables& t, const uint8_t* p, const uint8_t* end
     for (size_t k = stopped ? stop + 1 : limit; k-- > 0;) {
       state = t.back_next[state + t.back_class[p[k]]];
       if (state == 0) break;
-      if (t.back_accept[state / t.back_classes]) limit = k;
+      if (t.back_accept[state]) limit = k;
     }
   }
   // A lead byte at the end belongs to a token that goes on past it.

@@ -345,10 +345,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       // the memo), so that a long attempt is not looked at from every
       // position again.
       if (pos < longer_blocked) break;
-      // The marks only end the look early: those not yet cleared are not
-      // read, and none are cleared for it.
-      const HeldText text{bytes + pos, bytes + held, marks + pos, clean - pos + 1};
-      const ShortMatch match = short_match(t, entry, text, bytes + pos, kLongerLookahead);
+      const ShortMatch match = longer_match(t, entry, bytes + pos, bytes + held, kLongerLookahead);
       if (match.rule == 0) {
         longer_blocked_ = pos + kLongerLookahead;
         break;

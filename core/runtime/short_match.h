@@ -24,7 +24,7 @@ inline constexpr size_t kShortLookahead = 16;
 struct ShortMatch {
   int rule = 0;       // 0: undecided
   size_t length = 0;  // bytes of the match
-  size_t read = 0;    // bytes stepped through to decide it
+  size_t read = 0;    // longer_match: bytes looked at to decide it
 };
 
 // The held text from a match start on, as a fast path sees it: the bytes up
@@ -61,23 +61,39 @@ inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const HeldText
   const Mark* const marks = text.marks + offset;
   for (const uint8_t* q = at; q < stop;) {
     state = t.next[state + t.byte_class[*q++]];
-    size_t i = static_cast<size_t>(q - at);
-    if (state == 0 || (i < known && mark_fails(t, marks[i], state))) {
-      found.read = i;
-      return found;
-    }
+    const size_t i = static_cast<size_t>(q - at);
+    if (state == 0 || (i < known && mark_fails(t, marks[i], state))) return found;
     const uint16_t info = t.info[state >> t.shift];
-    if (info & kAccelerated) {
-      // The state stays itself up to the next of its few leaving bytes (the
-      // inside of a tag): jump there. Each position it jumps over is in
-      // that state, so it accepts at the last of them if at all.
-      const uint8_t* leave = find_first_of(q, stop, t.accel_bytes + kAccelBytes * (state >> t.shift));
-      q = leave;
-      i = static_cast<size_t>(q - at);
-    }
     if (info & kAcceptRule) {
       found.rule = info & kAcceptRule;
       found.length = i;
+    }
+  }
+  return ShortMatch{};
+}
+
+// The longest match at `at` from `entry` within the `lookahead` bytes from
+// it (and before `end`), without the memo: the automaton alone, jumping
+// through accelerated states (the inside of a tag) to the next byte that
+// leaves them. For the tokens longer than two bytes between the fast
+// paths' spans; `read` says how far it looked.
+inline ShortMatch longer_match(const DfaTables& t, uint32_t entry, const uint8_t* at,
+                               const uint8_t* end, size_t lookahead) {
+  ShortMatch found;
+  const uint8_t* const stop = end - at > static_cast<ptrdiff_t>(lookahead) ? at + lookahead : end;
+  uint32_t state = entry;
+  for (const uint8_t* q = at; q < stop;) {
+    state = t.next[state + t.byte_class[*q++]];
+    if (state == 0) {
+      found.read = static_cast<size_t>(q - at);
+      return found;
+    }
+    const uint16_t info = t.info[state >> t.shift];
+    if (info & kAccelerated)
+      q = find_first_of(q, stop, t.accel_bytes + kAccelBytes * (state >> t.shift));
+    if (info & kAcceptRule) {
+      found.rule = info & kAcceptRule;
+      found.length = static_cast<size_t>(q - at);
     }
   }
   return ShortMatch{};

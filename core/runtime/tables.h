@@ -48,11 +48,12 @@ struct PlainSpanTables {
   // The back-off automaton (core/build/back_off.cc), read backwards from a
   // stop: back_next[state + back_class[b]], ids premultiplied by
   // back_classes, the dead state 0, back_start the state before the stop's
-  // byte; back_accept[state / back_classes] when a match that is not a
+  // byte; back_accept[state] (by the premultiplied id, so that a step
+  // needs no division) when a match that is not a
   // plain token may start at the byte just read.
   const uint8_t* back_class;   // [256]
   const uint32_t* back_next;   // [back states * back_classes]
-  const uint8_t* back_accept;  // [back states]
+  const uint8_t* back_accept;  // [back states * back_classes]
   uint32_t back_classes;
   uint32_t back_start;
 };
