@@ -12,6 +12,7 @@ namespace lex {
 namespace {
 
 constexpr size_t kBlocks = kLongestPlainSpan / 64;
+constexpr size_t kShortSpan = 8;
 
 inline void put(uint8_t*& d, uint32_t form) {
   std::memcpy(d, &form, 4);
@@ -40,13 +41,28 @@ size_t plain_span(const PlainSpanTables& t, const uint8_t* p, const uint8_t* end
   if (end - p < static_cast<ptrdiff_t>(kPlainSpanReach) || t.inside[p[0]]) return 0;
   // Most refusals are at the first byte (a tag, a reference): one lookup.
   if (t.first[p[0]] & t.second[p[1]] & kStopBits) return 0;
-  // Classify block after block up to the first stop.
-  const PlainClassifier classify = plain_classifier();
   uint64_t digraphs[kBlocks];
   size_t blocks = 0, stop = 0;
   bool stopped = false;
-  for (const uint8_t* q = p; blocks < kBlocks && end - q >= static_cast<ptrdiff_t>(kPlainSpanReach);
-       q += 64) {
+  // A short span (a blank or a word between tags) is classified byte by
+  // byte, the rest block after block up to the first stop.
+  {
+    uint64_t marks = 0;
+    for (size_t i = 0; i < kShortSpan; ++i) {
+      const uint32_t bits = t.first[p[i]] & t.second[p[i + 1]];
+      marks |= uint64_t{(bits & kDigraphBit) != 0} << i;
+      if (bits & kStopBits) {
+        digraphs[0] = marks;
+        blocks = 1;
+        stop = i;
+        stopped = true;
+        break;
+      }
+    }
+  }
+  const PlainClassifier classify = plain_classifier();
+  for (const uint8_t* q = p;
+       !stopped && blocks < kBlocks && end - q >= static_cast<ptrdiff_t>(kPlainSpanReach); q += 64) {
     const PlainMasks masks = classify(t, q);
     digraphs[blocks++] = masks.digraphs;
     if (masks.stops != 0) {
