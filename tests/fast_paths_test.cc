@@ -249,7 +249,8 @@ TEST(Converter, FastPathsAgreeWithTheAutomatonAlone) {
   const RulePieces pieces(recodex::kRuleSet, rng);
   for (int n = 0; n < 200; ++n) {
     const std::string input = random_input(rng, pieces, 2 + n % 40);
-    const recodex::Encoding& encoding = recodex::kEncodings[static_cast<size_t>(n) % recodex::kEncodings.size()];
+    const recodex::Encoding& encoding =
+        recodex::kEncodings[static_cast<size_t>(n) % recodex::kEncodings.size()];
     const int32_t block_size = n % 4 == 3 ? 5 : 8192;
     auto run = [&](bool fast_paths) {
       return filter_string(input, [&](std::FILE* in, OutputWriter& out) {
@@ -260,8 +261,9 @@ TEST(Converter, FastPathsAgreeWithTheAutomatonAlone) {
     const std::string expected = run(false);
     for (SimdLevel level : levels()) {
       set_simd_level(level);
-      ASSERT_EQ(run(true), expected) << encoding.option << ", " << simd_level_name(level)
-                                     << ", input:\n" << input;
+      ASSERT_EQ(run(true), expected)
+          << encoding.option << ", " << simd_level_name(level) << ", input:\n"
+          << input;
     }
   }
 }

@@ -30,6 +30,6 @@ inline constexpr std::array<lex::Definition, 10> kDefinitions = {
 };
 
 inline constexpr lex::RuleSet kRuleSet{"kirilex", kRules, kDefinitions, kConditionNames,
-                                        kTypicalText};
+                                       kTypicalText};
 
 }  // namespace kirilex

@@ -80,8 +80,8 @@ std::optional<Dfa> back_off_automaton(const PlainProduct& product, const PlainSt
   const size_t words = (n + 63) / 64;
   const StateSet reached = reached_without_stops(product, stops);
   // predecessors[c][s]: the states with an edge on class c into s.
-  std::vector<std::vector<std::vector<int>>> predecessors(
-      classes, std::vector<std::vector<int>>(n));
+  std::vector<std::vector<std::vector<int>>> predecessors(classes,
+                                                          std::vector<std::vector<int>>(n));
   for (size_t s = 0; s < n; ++s)
     for (int c = 0; c < classes; ++c)
       if (const int to = product.next[s][c]; to >= 0)

@@ -70,7 +70,8 @@ CompiledRuleSet compile_rule_set(const RuleSet& rules) {
     }
     const auto& steps = rule.action.steps;
     result.echo_only[rule.number] = steps[0].op == Op::kEcho && steps[1].op == Op::kEnd;
-    if (steps[0].op == Op::kEmit && steps[1].op == Op::kEnd) result.emits[rule.number] = steps[0].arg;
+    if (steps[0].op == Op::kEmit && steps[1].op == Op::kEnd)
+      result.emits[rule.number] = steps[0].arg;
     int start = nfa.add_rule(*pattern.head, pattern.trail.get(), rule.number);
     for (int c = 0; c < result.condition_count; ++c)
       if (rule.conditions.has(c)) starts[c].push_back(start);

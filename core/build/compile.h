@@ -26,7 +26,8 @@ struct CompiledRuleSet {
   std::vector<int> trail_entry;  // by rule number: index into dfa.entries, or -1
   std::vector<bool> echo_only;   // by rule number: the action is just echo
   std::string typical_text;      // the rule set's typical text
-  std::vector<uint32_t> emits;   // by rule number: the code point when the action is one emit, else 0
+  std::vector<uint32_t>
+      emits;  // by rule number: the code point when the action is one emit, else 0
 };
 
 // Checks the rule set (numbering, default rule last) and compiles it.

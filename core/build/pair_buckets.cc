@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Covering the pairs that stop a plain span with a few buckets.
 //
-// The kernels test a pair of bytes with two table lookups and one AND: the first byte's bucket bits and the second byte's must meet. A
-// bucket is therefore a product: a set of first bytes times a set of
-// second bytes, and the stops must be covered by kStopBuckets of them.
+// The kernels test a pair of bytes with two table lookups and one AND: the first byte's bucket bits
+// and the second byte's must meet. A bucket is therefore a product: a set of first bytes times a
+// set of second bytes, and the stops must be covered by kStopBuckets of them.
 //
 // Bytes whose rows (the second bytes they stop before) are equal form one
 // group; a group and the union of its members' rows is a product that

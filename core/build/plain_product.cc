@@ -27,8 +27,8 @@ Shape next_shape(Shape shape, ByteKind kind) {
       return kind == kPlainAscii ? Shape::kAscii : kind == kLeadByte ? Shape::kLead : Shape::kOne;
     case Shape::kAscii:
       return kind == kPlainAscii || kind == kOtherAscii ? Shape::kPair
-             : kind == kLeadByte                         ? Shape::kAsciiLead
-                                                         : Shape::kLong;
+             : kind == kLeadByte                        ? Shape::kAsciiLead
+                                                        : Shape::kLong;
     case Shape::kLead:
       return kind == kContByte ? Shape::kTwoByte : Shape::kLong;
     case Shape::kAsciiLead:
@@ -102,7 +102,8 @@ PlainTokens plain_tokens(const CompiledRuleSet& compiled, int condition) {
       text.insert(text.end(), second.begin(), second.end());
       tokens.digraphs.push_back({h, std::move(second), plain_output(compiled, rule, text)});
     };
-    for (int x = 0; x < 0x80; ++x) add({static_cast<uint8_t>(x)}, accepted({h, static_cast<uint8_t>(x)}));
+    for (int x = 0; x < 0x80; ++x)
+      add({static_cast<uint8_t>(x)}, accepted({h, static_cast<uint8_t>(x)}));
     for (int lead = 0xC2; lead <= 0xDF; ++lead) {
       const uint8_t l = static_cast<uint8_t>(lead);
       if (step(dfa, step(dfa, entry, h), l) == 0) continue;
@@ -124,7 +125,7 @@ PlainProduct plain_product(const CompiledRuleSet& compiled, int condition,
   {
     std::map<std::pair<int, int>, int> ids;
     for (int b = 0; b < 256; ++b) {
-      const ByteKind kind = b < 0x80   ? (tokens.single_plain[b] ? kPlainAscii : kOtherAscii)
+      const ByteKind kind = b < 0x80     ? (tokens.single_plain[b] ? kPlainAscii : kOtherAscii)
                             : is_lead(b) ? kLeadByte
                             : is_cont(b) ? kContByte
                                          : kOtherByte;

@@ -49,7 +49,17 @@ struct PlainTokens {
 // What the tracker has read: nothing, one byte (an ASCII byte that is a
 // plain token, a lead, or any other), two or three bytes of a plain shape,
 // or more than any plain token.
-enum class Shape : uint8_t { kStart, kAscii, kLead, kOne, kPair, kAsciiLead, kTwoByte, kTriple, kLong };
+enum class Shape : uint8_t {
+  kStart,
+  kAscii,
+  kLead,
+  kOne,
+  kPair,
+  kAsciiLead,
+  kTwoByte,
+  kTriple,
+  kLong
+};
 
 // Bytes as the product tells them apart: the automaton's class and what
 // the shape tracker needs of the byte.

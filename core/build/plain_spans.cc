@@ -43,8 +43,8 @@
 #include <string>
 
 #include "core/build/back_off.h"
-#include "core/build/plain_product.h"
 #include "core/build/pair_buckets.h"
+#include "core/build/plain_product.h"
 #include "core/build/plain_stops.h"
 #include "core/runtime/tables.h"
 

@@ -106,7 +106,6 @@ std::vector<std::pair<int, int>> staying_ranges(const Dfa& dfa, int state) {
   return ranges;
 }
 
-
 template <class T>
 void emit_array(std::ostream& out, const char* type, const char* name, const std::vector<T>& values,
                 int per_line) {
@@ -181,7 +180,8 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
         const std::vector<uint8_t> bytes =
             plain_output(compiled, accepted, {static_cast<uint8_t>(b)});
         form = static_cast<uint32_t>(bytes.size()) << 24;
-        for (size_t i = 0; i < bytes.size(); ++i) form |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+        for (size_t i = 0; i < bytes.size(); ++i)
+          form |= static_cast<uint32_t>(bytes[i]) << (8 * i);
       }
       t.memo_first.push_back(static_cast<uint32_t>(target) << shift);
       t.memo_first.push_back(form);
@@ -200,12 +200,10 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
 namespace {
 
 PlainSpanTables plain_view(const PlainSpanData& d) {
-  return {d.enabled ? 1u : 0u,   d.form.data(),       d.form_planes.data(), d.inside.data(),
-          d.first.data(),
-          d.second.data(),       d.planes.data(),     d.head_row.data(),   d.second_key.data(),
-          d.digraph.data(),
-          d.back_class.data(),   d.back_next.data(),  d.back_accept.data(), d.back_classes,
-          d.back_start};
+  return {d.enabled ? 1u : 0u,  d.form.data(),    d.form_planes.data(), d.inside.data(),
+          d.first.data(),       d.second.data(),  d.planes.data(),      d.head_row.data(),
+          d.second_key.data(),  d.digraph.data(), d.back_class.data(),  d.back_next.data(),
+          d.back_accept.data(), d.back_classes,   d.back_start};
 }
 
 }  // namespace
@@ -267,9 +265,8 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     const std::string n = std::to_string(c);
     out << "// Plain spans of condition " << c << ": " << (d.enabled ? "on" : "off") << ", "
         << d.stop_rounds << " stops chosen, " << d.back_accept.size() / d.back_classes
-        << " back-off states; "
-        << d.stop_share << " per mille of the typical text stops (" << d.bucket_extra
-        << " bytes by the buckets alone).\n";
+        << " back-off states; " << d.stop_share << " per mille of the typical text stops ("
+        << d.bucket_extra << " bytes by the buckets alone).\n";
     emit_array(out, "uint32_t", ("kPlainForm" + n).c_str(), d.form, 8);
     emit_array(out, "uint8_t", ("kPlainFormPlanes" + n).c_str(), d.form_planes, 32);
     emit_array(out, "uint8_t", ("kPlainInside" + n).c_str(), d.inside, 32);
@@ -290,11 +287,10 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     const PlainSpanData& d = t.plain[c];
     const std::string n = std::to_string(c);
     out << "    {" << (d.enabled ? 1 : 0) << ", kPlainForm" << n << ", kPlainFormPlanes" << n
-        << ", kPlainInside" << n
-        << ", kPlainFirst" << n << ", kPlainSecond" << n << ", kPlainPlanes" << n
-        << ", kPlainHeadRow" << n << ", kPlainSecondKey" << n << ", kPlainDigraph" << n
-        << ", kPlainBackClass" << n << ", kPlainBackNext" << n << ", kPlainBackAccept" << n << ", "
-        << d.back_classes << ", " << d.back_start << "},\n";
+        << ", kPlainInside" << n << ", kPlainFirst" << n << ", kPlainSecond" << n
+        << ", kPlainPlanes" << n << ", kPlainHeadRow" << n << ", kPlainSecondKey" << n
+        << ", kPlainDigraph" << n << ", kPlainBackClass" << n << ", kPlainBackNext" << n
+        << ", kPlainBackAccept" << n << ", " << d.back_classes << ", " << d.back_start << "},\n";
   }
   out << "};\n\n";
   out << "}  // namespace\n\n"
@@ -318,9 +314,7 @@ void dump_plain_stops(const CompiledRuleSet& compiled, std::ostream& out,
   for (size_t c = 0; c < plain.size(); ++c) {
     const PlainSpanData& d = plain[c];
     out << "plain spans of condition " << c << (d.enabled ? "" : " (off)") << ":";
-    auto stops = [&d](int x, int y) {
-      return (d.first[x] & d.second[y] & kStopBits) != 0;
-    };
+    auto stops = [&d](int x, int y) { return (d.first[x] & d.second[y] & kStopBits) != 0; };
     auto always = [&stops](int x) {
       for (int y = 0; y < 256; ++y)
         if (!stops(x, y)) return false;

@@ -62,7 +62,8 @@ size_t plain_span(const PlainSpanTables& t, const uint8_t* p, const uint8_t* end
   }
   const PlainClassifier classify = plain_classifier();
   for (const uint8_t* q = p;
-       !stopped && blocks < kBlocks && end - q >= static_cast<ptrdiff_t>(kPlainSpanReach); q += 64) {
+       !stopped && blocks < kBlocks && end - q >= static_cast<ptrdiff_t>(kPlainSpanReach);
+       q += 64) {
     const PlainMasks masks = classify(t, q);
     digraphs[blocks++] = masks.digraphs;
     if (masks.stops != 0) {

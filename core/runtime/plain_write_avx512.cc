@@ -8,18 +8,11 @@
 // a stretch of fewer than sixteen, are written by the scalar kernel.
 #include <immintrin.h>
 
+#include "core/runtime/avx512_lookup.h"
 #include "core/runtime/plain_write.h"
 
 namespace lex {
 namespace {
-
-inline __m512i lookup(const uint8_t* plane, __m512i v) {
-  const __m512i low = _mm512_permutex2var_epi8(_mm512_loadu_si512(plane), v,
-                                               _mm512_loadu_si512(plane + 64));
-  const __m512i high = _mm512_permutex2var_epi8(_mm512_loadu_si512(plane + 128), v,
-                                                _mm512_loadu_si512(plane + 192));
-  return _mm512_mask_blend_epi8(_mm512_movepi8_mask(v), low, high);
-}
 
 // The byte indexes that interleave forms i (first bytes in a, second in b)
 // for i from `from` to from + 31.
@@ -45,13 +38,13 @@ uint8_t* plain_write_avx512(const PlainSpanTables& t, const uint8_t* p, size_t n
     const size_t count = n - i < 64 ? n - i : 64;
     const uint64_t valid = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
     const __m512i v = _mm512_maskz_loadu_epi8(valid, p + i);
-    const __m512i length = lookup(t.form_planes + 512, v);
+    const __m512i length = lookup_256(t.form_planes + 512, v);
     if (_mm512_mask_cmpgt_epu8_mask(valid, length, two) != 0) {
       d = plain_write_scalar(t, p + i, count, d);
       continue;
     }
-    const __m512i first = lookup(t.form_planes, v);
-    const __m512i second = lookup(t.form_planes + 256, v);
+    const __m512i first = lookup_256(t.form_planes, v);
+    const __m512i second = lookup_256(t.form_planes + 256, v);
     const uint64_t has_first = _mm512_mask_cmpge_epu8_mask(valid, length, one);
     const uint64_t has_second = _mm512_mask_cmpeq_epu8_mask(valid, length, two);
     // Bit 2j of a half's mask for the form's first byte, 2j + 1 for its

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Longest match with a bounded look-ahead that writes no memo: the
-// automaton is stepped from an entry state for at most kShortLookahead
+// automaton is stepped from an entry state for at most a given number of
 // bytes; if it dies within them, the last accepting position is the longest
 // match, exactly as the full match loop would find it. Otherwise (or when
 // the bytes at hand run out first) nothing is decided and the caller leaves
-// the token to the full loop. The memo's failed marks end it early, as in
-// the full loop (a mark of the same state or of one that covers it), so
-// that text the full loop has already read past is not read again. Fast
-// paths use it for the short tokens between the runs they take
-// themselves: blanks, punctuation, short tags, references.
+// the token to the full loop. The fast loop uses it for the tokens longer
+// than two bytes between plain spans: tags, references. And the cut of a
+// trailing-context match, which the match loop and fast paths share.
 #pragma once
 
 #include <cstddef>
@@ -37,40 +35,6 @@ struct HeldText {
   const Mark* marks;
   size_t known;
 };
-
-// The longest match at `at` (within `text`) from `entry`, looking at most
-// `lookahead` bytes ahead: a failed mark ends the look-ahead like the dead
-// state does.
-inline ShortMatch short_match(const DfaTables& t, uint32_t entry, const HeldText& text,
-                              const uint8_t* at, size_t lookahead = kShortLookahead) {
-  ShortMatch found;
-  // Most tokens are one byte that the next byte already ends.
-  if (text.end - at >= 2) {
-    const uint32_t first = t.next[entry + t.byte_class[at[0]]];
-    if (t.next[first + t.byte_class[at[1]]] == 0) {
-      found.rule = t.info[first >> t.shift] & kAcceptRule;
-      found.length = 1;
-      return found;
-    }
-  }
-  uint32_t state = entry;
-  const uint8_t* const stop =
-      text.end - at > static_cast<ptrdiff_t>(lookahead) ? at + lookahead : text.end;
-  const size_t offset = static_cast<size_t>(at - text.p);
-  const size_t known = text.known > offset ? text.known - offset : 0;
-  const Mark* const marks = text.marks + offset;
-  for (const uint8_t* q = at; q < stop;) {
-    state = t.next[state + t.byte_class[*q++]];
-    const size_t i = static_cast<size_t>(q - at);
-    if (state == 0 || (i < known && mark_fails(t, marks[i], state))) return found;
-    const uint16_t info = t.info[state >> t.shift];
-    if (info & kAcceptRule) {
-      found.rule = info & kAcceptRule;
-      found.length = i;
-    }
-  }
-  return ShortMatch{};
-}
 
 // The longest match at `at` from `entry` within the `lookahead` bytes from
 // it (and before `end`), without the memo: the automaton alone, jumping

@@ -24,7 +24,8 @@ SimdLevel detect() {
 SimdLevel from_environment(SimdLevel best) {
   const char* name = std::getenv("LEX_SIMD");
   if (name == nullptr) return best;
-  for (SimdLevel level : {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512})
+  for (SimdLevel level :
+       {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512})
     if (std::strcmp(name, simd_level_name(level)) == 0) return level < best ? level : best;
   return best;
 }
