@@ -194,6 +194,18 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
   add_cover_rows(dfa, t);
   t.plain = plain_spans(compiled);
   add_alone_rows(compiled, t);
+  t.rule_output.assign(compiled.rule_count + 1, 0);
+  for (int r = 1; r <= compiled.rule_count; ++r) {
+    if (!plain_rule(compiled, r)) continue;
+    if (compiled.echo_only[r]) {
+      t.rule_output[r] = kEchoOutput;
+      continue;
+    }
+    const std::vector<uint8_t> bytes = plain_output(compiled, r, {});
+    uint32_t form = static_cast<uint32_t>(bytes.size()) << 24;
+    for (size_t i = 0; i < bytes.size(); ++i) form |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    t.rule_output[r] = form;
+  }
   return t;
 }
 
@@ -229,7 +241,8 @@ DfaTables TableData::view() const {
           covered.data(),
           plain_views_.data(),
           alone_row.data(),
-          alone.data()};
+          alone.data(),
+          rule_output.data()};
 }
 
 void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_name,
@@ -282,6 +295,7 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
   }
   emit_array(out, "uint32_t", "kAloneRow", t.alone_row, 16);
   emit_array(out, "uint64_t", "kAlone", t.alone, 4);
+  emit_array(out, "uint32_t", "kRuleOutput", t.rule_output, 8);
   out << "const lex::PlainSpanTables kPlain[" << t.plain.size() << "] = {\n";
   for (size_t c = 0; c < t.plain.size(); ++c) {
     const PlainSpanData& d = t.plain[c];
@@ -300,7 +314,8 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
       << ", kInfo, kAccelBytes, kStaysInRanges, kStayRangeBytes,\n"
       << "    kEntry,\n"
       << "    " << compiled.condition_count << ", kTrailHead, " << compiled.rule_count
-      << ", kSolo, kMemoFirst, kCoverRow, kCovered, kPlain, kAloneRow, kAlone,\n};\n\n"
+      << ", kSolo, kMemoFirst, kCoverRow, kCovered, kPlain, kAloneRow, kAlone,\n    "
+         "kRuleOutput,\n};\n\n"
       << "}  // namespace " << name_space << "\n";
 }
 

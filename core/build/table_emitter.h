@@ -34,6 +34,7 @@ struct TableData {
   std::vector<PlainSpanData> plain;  // by condition
   std::vector<uint32_t> alone_row;
   std::vector<uint64_t> alone;
+  std::vector<uint32_t> rule_output;
 
   // A DfaTables that points into this object.
   DfaTables view() const;

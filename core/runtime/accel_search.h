@@ -26,7 +26,9 @@ namespace lex {
 inline const uint8_t* find_first_of(const uint8_t* p, const uint8_t* end, const uint8_t* bytes) {
   const uint8_t a = bytes[0], b = bytes[1], c = bytes[2];
   if (p == end) return end;  // memchr wants a pointer to real bytes, even for none
-  if (a == b && a == c) {
+  // memchr for one byte over a long way; a short one (the rest of a tag)
+  // costs less without the call.
+  if (a == b && a == c && end - p > 64) {
     const void* found = std::memchr(p, a, static_cast<size_t>(end - p));
     return found != nullptr ? static_cast<const uint8_t*>(found) : end;
   }

@@ -7,12 +7,12 @@
 
 #include "core/runtime/plain_classify.h"
 #include "core/runtime/plain_write.h"
+#include "core/runtime/short_match.h"
 
 namespace lex {
 namespace {
 
 constexpr size_t kBlocks = kLongestPlainSpan / 64;
-constexpr size_t kShortSpan = 8;
 
 inline void put(uint8_t*& d, uint32_t form) {
   std::memcpy(d, &form, 4);
@@ -34,101 +34,147 @@ inline uint32_t digraph_at(const PlainSpanTables& t, const uint8_t* h, size_t& l
   return key != 0 ? t.digraph[row * 256 + key] : 0;
 }
 
+// Writes the plain token at p as a span would (a digraph, a two-byte token
+// or one byte) and returns its length; 0 where the writer's own limits stop
+// a span (a lead byte before a byte that makes no token of its form with
+// it). A length equal to the automaton's match there means that match is
+// this token: a digraph or two-byte token of the tables is one, and a byte
+// whose rule is none writes nothing alone and is taken as a lead.
+size_t write_token(const PlainSpanTables& t, const uint8_t* p, uint8_t*& d) {
+  if (t.head_row[p[0]] != 0) {
+    size_t length;
+    if (const uint32_t form = digraph_at(t, p, length); form != 0) {
+      put(d, form);
+      return length;
+    }
+  }
+  if ((t.form[p[0]] >> 24) != 0) {
+    put(d, t.form[p[0]]);
+    return 1;
+  }
+  if (t.first[p[0]] & t.second[p[1]] & kStopBits) return 0;
+  put(d, t.form[p[1]]);  // the lead byte of a two-byte token writes nothing
+  return 2;
+}
+
 }  // namespace
-size_t plain_span(const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
-                  size_t& blocked) {
+
+size_t plain_span(const DfaTables& dfa, uint32_t entry, const PlainSpanTables& t, const uint8_t* p,
+                  const uint8_t* end, uint8_t*& d, size_t& blocked) {
   blocked = 1;
   if (end - p < static_cast<ptrdiff_t>(kPlainSpanReach) || t.inside[p[0]]) return 0;
   // Most refusals are at the first byte (a tag, a reference): one lookup.
   if (t.first[p[0]] & t.second[p[1]] & kStopBits) return 0;
-  uint64_t digraphs[kBlocks];
-  size_t blocks = 0, stop = 0;
-  bool stopped = false;
-  // A short span (a blank or a word between tags) is classified byte by
-  // byte, the rest block after block up to the first stop.
-  {
-    uint64_t marks = 0;
-    for (size_t i = 0; i < kShortSpan; ++i) {
-      const uint32_t bits = t.first[p[i]] & t.second[p[i + 1]];
-      marks |= uint64_t{(bits & kDigraphBit) != 0} << i;
-      if (bits & kStopBits) {
-        digraphs[0] = marks;
-        blocks = 1;
-        stop = i;
+  const PlainClassifier classify = plain_classifier();
+  const PlainWriter write = plain_writer();
+  // The masks of the blocks of 64 bytes from p, each classified once, when
+  // a stop is first looked for in it.
+  uint64_t stops[kBlocks], digraphs[kBlocks];
+  size_t blocks = 0;
+  const size_t most_blocks =
+      std::min(kBlocks, static_cast<size_t>(end - p - (kPlainSpanReach - 64)) / 64);
+  uint8_t* out = d;
+  size_t at = 0;  // every token before it is written
+  for (;;) {
+    // The first stop at or after `at` in the blocks at hand.
+    size_t stop = 0;
+    bool stopped = false;
+    for (size_t block = at / 64; block < most_blocks; ++block) {
+      while (blocks <= block) {
+        const PlainMasks masks = classify(t, p + 64 * blocks);
+        stops[blocks] = masks.stops;
+        digraphs[blocks++] = masks.digraphs;
+      }
+      const uint64_t from = block == at / 64 ? ~uint64_t{0} << (at % 64) : ~uint64_t{0};
+      if (const uint64_t found = stops[block] & from; found != 0) {
+        stop = 64 * block + static_cast<size_t>(__builtin_ctzll(found));
         stopped = true;
         break;
       }
     }
-  }
-  const PlainClassifier classify = plain_classifier();
-  for (const uint8_t* q = p;
-       !stopped && blocks < kBlocks && end - q >= static_cast<ptrdiff_t>(kPlainSpanReach);
-       q += 64) {
-    const PlainMasks masks = classify(t, q);
-    digraphs[blocks++] = masks.digraphs;
-    if (masks.stops != 0) {
-      stop = (blocks - 1) * 64 + static_cast<size_t>(__builtin_ctzll(masks.stops));
-      stopped = true;
+    // The tokens end at the stop (or where the blocks end), or before the
+    // first position from which another match could reach it.
+    const size_t reach = stopped ? stop : std::max(64 * blocks, at);
+    size_t limit = reach;
+    {
+      uint32_t state = t.back_start;
+      for (size_t k = stopped ? stop + 1 : limit; k-- > at;) {
+        state = t.back_next[state + t.back_class[p[k]]];
+        if (state == 0) break;
+        if (t.back_accept[state]) limit = k;
+      }
+    }
+    // A lead byte at the end belongs to a token that goes on past it.
+    if (limit > at && (t.form[p[limit - 1]] >> 24) == 0) --limit;
+    // The stretches between the digraphs marked, and the digraphs; one that
+    // would cross `limit` ends the tokens at its head.
+    size_t next = at;  // the first byte not yet written
+    for (size_t block = at / 64; 64 * block < limit; ++block) {
+      uint64_t heads = digraphs[block];
+      if (block == at / 64) heads &= ~uint64_t{0} << (at % 64);
+      for (; heads != 0; heads &= heads - 1) {
+        const size_t head = 64 * block + static_cast<size_t>(__builtin_ctzll(heads));
+        if (head >= limit) break;
+        if (head < next) continue;  // the second letter of a digraph taken already
+        size_t length;
+        const uint32_t form = digraph_at(t, p + head, length);
+        if (form == 0) continue;
+        if (head + length > limit) {
+          limit = head;
+          break;
+        }
+        if (next < head) out = write(t, p + next, head - next, out);
+        put(out, form);
+        next = head + length;
+      }
+    }
+    if (next < limit) out = write(t, p + next, limit - next, out);
+    at = std::max(next, limit);
+    if (!stopped) {
+      blocked = std::max<size_t>(reach - at, 1);
       break;
     }
-  }
-  // The span ends at the stop (or where the bytes looked at end), or before
-  // the first position from which another match could reach it.
-  size_t limit = stopped ? stop : blocks * 64;
-  {
-    uint32_t state = t.back_start;
-    for (size_t k = stopped ? stop + 1 : limit; k-- > 0;) {
-      state = t.back_next[state + t.back_class[p[k]]];
-      if (state == 0) break;
-      if (t.back_accept[state]) limit = k;
-    }
-  }
-  // A lead byte at the end belongs to a token that goes on past it.
-  if (limit > 0 && (t.form[p[limit - 1]] >> 24) == 0) --limit;
-  // The digraphs among the places marked, in order; one that would cross
-  // `limit` ends the span at its head (so does one more than the list
-  // holds).
-  struct Digraph {
-    size_t at, length;
-    uint32_t form;
-  };
-  constexpr size_t kMostDigraphs = 128;
-  Digraph found[kMostDigraphs];
-  size_t count = 0, free_from = 0;
-  for (size_t block = 0; block * 64 < limit; ++block) {
-    for (uint64_t heads = digraphs[block]; heads != 0; heads &= heads - 1) {
-      const size_t head = block * 64 + static_cast<size_t>(__builtin_ctzll(heads));
-      if (head >= limit) break;
-      if (head < free_from) continue;  // the second letter of a digraph found already
-      size_t length;
-      const uint32_t form = digraph_at(t, p + head, length);
-      if (form == 0) continue;
-      if (head + length > limit || count == kMostDigraphs) {
-        limit = head;
+    // The automaton decides the tokens up to and over the stop, each with
+    // one look that writes no memo. Most stops are false (no match but
+    // plain tokens starts there after all), and most others are a tag or
+    // a reference, which are copied; where every token is one of these,
+    // the tokens go on after them.
+    bool decided = true;
+    while (at <= stop) {
+      if (end - (p + at) < static_cast<ptrdiff_t>(kPlainSpanReach + kLongerPlainLookahead) ||
+          t.inside[p[at]]) {
+        decided = false;
         break;
       }
-      found[count++] = {head, length, form};
-      free_from = head + length;
+      const ShortMatch match = longer_match(dfa, entry, p + at, end, kLongerPlainLookahead);
+      if (match.rule == 0) {
+        decided = false;
+        break;
+      }
+      uint8_t* const mark = out;
+      if (match.length > 3 || match.length != write_token(t, p + at, out)) {
+        out = mark;
+        const uint32_t output = dfa.rule_output[match.rule];
+        if (output == kEchoOutput) {
+          std::memcpy(out, p + at, kLongerPlainLookahead);  // room and bytes for the longest
+          out += match.length;
+        } else if (output != 0) {
+          put(out, output);
+        } else {
+          decided = false;
+          break;
+        }
+      }
+      at += match.length;
     }
+    if (!decided) {
+      blocked = stop + 1 - at;
+      break;
+    }
+    if (at >= 64 * most_blocks || t.inside[p[at]]) break;
   }
-  // Write the stretches between the digraphs, and the digraphs.
-  const PlainWriter write = plain_writer();
-  uint8_t* out = d;
-  size_t i = 0;
-  for (size_t k = 0; k < count && found[k].at < limit; ++k) {
-    if (i < found[k].at) out = write(t, p + i, found[k].at - i, out);
-    put(out, found[k].form);
-    i = found[k].at + found[k].length;
-  }
-  if (i < limit) out = write(t, p + i, limit - i, out);
-  i = std::max(i, limit);
   d = out;
-  const size_t taken = std::min(i, limit);
-  // The bytes up to the stop hold the match that stopped the span: the
-  // automaton takes them before a span is tried again.
-  const size_t reach = stopped ? stop + 1 : blocks * 64;
-  blocked = std::max<size_t>(reach - taken, 1);
-  return taken;
+  return at;
 }
 
 }  // namespace lex

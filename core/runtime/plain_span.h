@@ -27,14 +27,16 @@ inline constexpr size_t kLongestPlainSpan = 1024;
 inline constexpr size_t kPlainSpanReach = 67;
 // The output room a span needs: at most three bytes per byte, and stores of
 // up to 64 bytes beyond what counts.
-inline constexpr size_t kPlainSpanRoom = 3 * kLongestPlainSpan + 64;
+inline constexpr size_t kPlainSpanRoom = 3 * (kLongestPlainSpan + 64) + 64;
+// How far the automaton looks to decide a token at a stop.
+inline constexpr size_t kLongerPlainLookahead = 64;
 
 // Converts the span at p (with the bytes up to `end` at hand) into d, which
 // has kPlainSpanRoom bytes of room, and returns its length (0: none starts
 // at p). `d` is moved past what was written; `blocked` says for how many
 // bytes from where the span ended no span need be tried again (they hold
 // the match that stopped it).
-size_t plain_span(const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
-                  size_t& blocked);
+size_t plain_span(const DfaTables& dfa, uint32_t entry, const PlainSpanTables& t, const uint8_t* p,
+                  const uint8_t* end, uint8_t*& d, size_t& blocked);
 
 }  // namespace lex

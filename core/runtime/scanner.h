@@ -277,7 +277,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       uint8_t* const room = out.reserve(kPlainSpanRoom);
       uint8_t* d = room;
       size_t blocked;
-      const size_t taken = plain_span(plain, bytes + pos, bytes + held, d, blocked);
+      const size_t taken = plain_span(t, entry, plain, bytes + pos, bytes + held, d, blocked);
       out.commit(static_cast<size_t>(d - room));
       pos += taken;
       plain_blocked = pos + blocked;
@@ -376,7 +376,15 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
         }
       }
     } else if (quick.kind == QuickAction::kEcho) {
-      out.write(bytes + pos, length);
+      if (held - pos >= kLongerLookahead) {
+        // A match is at most kLongerLookahead bytes here: one copy of fixed
+        // length into room reserved for it.
+        uint8_t* d = out.reserve(kLongerLookahead);
+        std::memcpy(d, bytes + pos, kLongerLookahead);
+        out.commit(length);
+      } else {
+        out.write(bytes + pos, length);
+      }
       if constexpr (!kReportsTokens) {
         // A one-byte token inside a long run that the match loop has read
         // past: the memo decides the tokens after it (memo_tokens.h).

@@ -131,7 +131,16 @@ struct DfaTables {
   // is all zero and serves the solo bytes, which stand alone before any.
   const uint32_t* alone_row;  // [condition_count * 256]
   const uint64_t* alone;      // [rows * 4]
+
+  // rule_output[rule]: what a fast path may write for a match of the rule
+  // without running its action: kEchoOutput when the action only echoes,
+  // the code point's bytes (low end first, their count in bits 24-31) when
+  // it only emits one of at most three bytes, 0 for any other action or
+  // for a rule with trailing context.
+  const uint32_t* rule_output;  // [rule_count + 1]
 };
+
+inline constexpr uint32_t kEchoOutput = 0xFFFFFFFF;
 
 // The memo's marks (scanner.h) hold states by index (id >> shift), in 16
 // bits: half the memory of an id, and a long match attempt touches half the
