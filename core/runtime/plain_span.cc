@@ -13,6 +13,7 @@ namespace lex {
 namespace {
 
 constexpr size_t kBlocks = kLongestPlainSpan / 64;
+constexpr size_t kMostDigraphs = kLongestPlainSpan / 2;
 
 inline void put(uint8_t*& d, uint32_t form) {
   std::memcpy(d, &form, 4);
@@ -106,9 +107,11 @@ size_t plain_span(const DfaTables& dfa, uint32_t entry, const PlainSpanTables& t
     }
     // A lead byte at the end belongs to a token that goes on past it.
     if (limit > at && (t.form[p[limit - 1]] >> 24) == 0) --limit;
-    // The stretches between the digraphs marked, and the digraphs; one that
-    // would cross `limit` ends the tokens at its head.
-    size_t next = at;  // the first byte not yet written
+    // The digraphs among the places marked; one that would cross `limit`
+    // ends the tokens at its head.
+    PlainDigraph found[kMostDigraphs];
+    size_t count = 0;
+    size_t next = at;  // the first byte not taken by a digraph
     for (size_t block = at / 64; 64 * block < limit; ++block) {
       uint64_t heads = digraphs[block];
       if (block == at / 64) heads &= ~uint64_t{0} << (at % 64);
@@ -119,17 +122,16 @@ size_t plain_span(const DfaTables& dfa, uint32_t entry, const PlainSpanTables& t
         size_t length;
         const uint32_t form = digraph_at(t, p + head, length);
         if (form == 0) continue;
-        if (head + length > limit) {
+        if (head + length > limit || count == kMostDigraphs) {
           limit = head;
           break;
         }
-        if (next < head) out = write(t, p + next, head - next, out);
-        put(out, form);
+        found[count++] = {static_cast<uint32_t>(head - at), static_cast<uint32_t>(length), form};
         next = head + length;
       }
     }
-    if (next < limit) out = write(t, p + next, limit - next, out);
-    at = std::max(next, limit);
+    if (at < limit) out = write(t, p + at, limit - at, found, count, out);
+    at = std::max(at, limit);
     if (!stopped) {
       blocked = std::max<size_t>(reach - at, 1);
       break;

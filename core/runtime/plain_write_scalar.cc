@@ -7,14 +7,29 @@
 
 namespace lex {
 
-uint8_t* plain_write_scalar(const PlainSpanTables& t, const uint8_t* p, size_t n, uint8_t* d) {
-  const uint32_t* const form = t.form;
+namespace {
+
+inline uint8_t* put_forms(const uint32_t* form, const uint8_t* p, size_t n, uint8_t* d) {
   for (size_t i = 0; i < n; ++i) {
     const uint32_t f = form[p[i]];
     std::memcpy(d, &f, 4);
     d += f >> 24;
   }
   return d;
+}
+
+}  // namespace
+
+uint8_t* plain_write_scalar(const PlainSpanTables& t, const uint8_t* p, size_t n,
+                            const PlainDigraph* digraphs, size_t count, uint8_t* d) {
+  size_t i = 0;
+  for (size_t k = 0; k < count; ++k) {
+    d = put_forms(t.form, p + i, digraphs[k].at - i, d);
+    std::memcpy(d, &digraphs[k].form, 4);
+    d += digraphs[k].form >> 24;
+    i = digraphs[k].at + digraphs[k].length;
+  }
+  return put_forms(t.form, p + i, n - i, d);
 }
 
 }  // namespace lex
