@@ -2,7 +2,9 @@
 // Classifying 64 bytes for a plain span: bit i of `stops` when the pair at
 // i, i + 1 stops the span, bit i of `digraphs` when a digraph may start at
 // i. One kernel per instruction set, the same result from each; the level
-// is chosen once at start-up (simd_level.h).
+// is chosen once at start-up (simd_level.h). Below AVX-512 the scalar one
+// runs: a byte shuffle of SSE or AVX2 looks up sixteen entries, so one exact
+// lookup of 256 takes sixteen of them, more than two scalar loads per byte.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +23,6 @@ using PlainClassifier = PlainMasks (*)(const PlainSpanTables& t, const uint8_t* 
 
 PlainMasks plain_classify_scalar(const PlainSpanTables& t, const uint8_t* p);
 #if defined(LEX_SIMD_X86)
-PlainMasks plain_classify_avx2(const PlainSpanTables& t, const uint8_t* p);
 PlainMasks plain_classify_avx512(const PlainSpanTables& t, const uint8_t* p);
 #endif
 
