@@ -61,7 +61,7 @@ size_t write_token(const PlainSpanTables& t, const uint8_t* p, uint8_t*& d) {
 }  // namespace
 
 size_t plain_span(const DfaTables& dfa, uint32_t entry, const PlainSpanTables& t, const uint8_t* p,
-                  const uint8_t* end, uint8_t*& d, size_t& blocked) {
+                  const uint8_t* end, uint8_t*& d, size_t& blocked, const uint8_t*& no_look) {
   blocked = 1;
   if (end - p < static_cast<ptrdiff_t>(kPlainSpanReach) || t.inside[p[0]]) return 0;
   // Most refusals are at the first byte (a tag, a reference): one lookup.
@@ -144,12 +144,16 @@ size_t plain_span(const DfaTables& dfa, uint32_t entry, const PlainSpanTables& t
     bool decided = true;
     while (at <= stop) {
       if (end - (p + at) < static_cast<ptrdiff_t>(kPlainSpanReach + kLongerPlainLookahead) ||
-          t.inside[p[at]]) {
+          t.inside[p[at]] || p + at < no_look) {
         decided = false;
         break;
       }
       const ShortMatch match = longer_match(dfa, entry, p + at, end, kLongerPlainLookahead);
-      if (match.rule == 0) {
+      // A look that decides nothing, or reads far to decide a short token
+      // (a letter of a long dotted name), is left to the match loop and its
+      // memo: looks from the positions after it would each read as far.
+      if (match.rule == 0 || match.read > 2 * match.length + kShortLookahead) {
+        no_look = p + at + (match.rule == 0 ? kLongerPlainLookahead : match.read);
         decided = false;
         break;
       }

@@ -277,7 +277,13 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       uint8_t* const room = out.reserve(kPlainSpanRoom);
       uint8_t* d = room;
       size_t blocked;
-      const size_t taken = plain_span(t, entry, plain, bytes + pos, bytes + held, d, blocked);
+      const uint8_t* no_look = bytes + longer_blocked;
+      const size_t taken =
+          plain_span(t, entry, plain, bytes + pos, bytes + held, d, blocked, no_look);
+      if (no_look > bytes + longer_blocked) {
+        longer_blocked = static_cast<size_t>(no_look - bytes);
+        longer_blocked_ = longer_blocked;
+      }
       out.commit(static_cast<size_t>(d - room));
       pos += taken;
       plain_blocked = pos + blocked;
