@@ -10,8 +10,8 @@ Writes into OUT_DIR (created if needed):
   text.html          a 10 MiB prefix of page.html, closed as a page of its own
   text-cp1250.html   the same in code page 1250
   news.txt           ~20 MiB plain Serbian Latin text in agency-news style
-  prose.txt          news.txt cut down to what the transliterator's prose spans
-                     hold, in long spans: the best case of its text path
+  prose.txt          news.txt cut down to lower-case letters, blanks, commas and
+                     full stops, in long stretches: the best case of its text path
   lt.html a.txt lta.html www.txt abcd.txt img-base64.html meta.html
                      10 MiB adversarial inputs (one byte pattern or one tag)
   dotted.txt at-tag.txt
@@ -502,8 +502,8 @@ PROSE_KEPT = set("abcdefghijklmnoprstuvz" "čćđšž" " \n,.")
 def prose(news_text):
     """The news text in lower case (two capitals may start a Roman numeral)
     with only PROSE_KEPT, "ng" made "nk" (it may start "English") and a space
-    after every "." (one before a letter may start an address): the text run
-    takes all of it in prose spans, up to 512 bytes each."""
+    after every "." (one before a letter may start an address): little of it
+    starts anything but letters, blanks and marks."""
     kept = "".join(c if c in PROSE_KEPT else " " for c in news_text.lower())
     return kept.replace("ng", "nk").replace(".", ". ")
 
