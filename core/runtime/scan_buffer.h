@@ -46,6 +46,13 @@ class ScanBuffer {
   // which nothing more is read. A read error is fatal.
   bool refill(size_t keep_from, size_t& moved);
 
+  // The same before the held bytes run out (a read ahead for the fast
+  // paths), except that a read error is not reported here: no block is
+  // read ahead again, and the error is reported by the refill that needs
+  // the bytes, once the ones before it are converted.
+  void read_ahead(size_t keep_from, size_t& moved);
+  bool can_read_ahead() const { return !at_end_ && !ahead_failed_; }
+
   // Reads smaller blocks (at least 1 byte); tests use it to move block
   // boundaries through every match.
   void set_block_size(int32_t size) { block_size_ = size < 1 ? 1 : size; }
@@ -77,6 +84,7 @@ class ScanBuffer {
   size_t held() const { return held_; }
 
  private:
+  bool fill(size_t keep_from, size_t& moved, bool report_errors);
   void grow();
   [[noreturn]] void fail(const char* message);
 
@@ -89,6 +97,7 @@ class ScanBuffer {
   size_t held_ = 0;
   size_t clean_ = 0;
   bool at_end_ = false;  // the stream has ended: nothing more is read
+  bool ahead_failed_ = false;  // a read ahead failed: the next refill reports it
 };
 
 }  // namespace lex
