@@ -17,15 +17,19 @@ namespace lex {
 namespace {
 
 // The byte indexes that interleave forms i (first bytes in a, second in b)
-// for i from `from` to from + 31.
-inline __m512i interleave(int from) {
-  alignas(64) uint8_t index[64];
-  for (int i = 0; i < 32; ++i) {
-    index[2 * i] = static_cast<uint8_t>(from + i);
-    index[2 * i + 1] = static_cast<uint8_t>(64 + from + i);
-  }
-  return _mm512_load_si512(index);
-}
+// for i from 0 to 31, then from 32 to 63.
+struct Interleave {
+  alignas(64) uint8_t index[2][64];
+};
+constexpr Interleave kInterleave = [] {
+  Interleave table{};
+  for (int half = 0; half < 2; ++half)
+    for (int i = 0; i < 32; ++i) {
+      table.index[half][2 * i] = static_cast<uint8_t>(32 * half + i);
+      table.index[half][2 * i + 1] = static_cast<uint8_t>(64 + 32 * half + i);
+    }
+  return table;
+}();
 
 // The block of `bytes` bytes at p (from `base` in the span) byte by byte:
 // the bytes in `silent` write nothing, and a digraph's head among the
@@ -52,7 +56,8 @@ uint8_t* plain_write_avx512(const PlainSpanTables& t, const uint8_t* p, size_t n
   // A few bytes (a blank between tags) cost less one by one than the
   // tables' loads.
   if (n < 16) return plain_write_scalar(t, p, n, digraphs, count, d);
-  const __m512i low_half = interleave(0), high_half = interleave(32);
+  const __m512i low_half = _mm512_load_si512(kInterleave.index[0]);
+  const __m512i high_half = _mm512_load_si512(kInterleave.index[1]);
   const __m512i one = _mm512_set1_epi8(1), two = _mm512_set1_epi8(2);
   size_t next = 0;         // the next digraph
   uint64_t carried = 0;    // letters of a digraph that began in the block before
