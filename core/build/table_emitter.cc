@@ -196,7 +196,7 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
   add_alone_rows(compiled, t);
   t.rule_output.assign(compiled.rule_count + 1, 0);
   for (int r = 1; r <= compiled.rule_count; ++r) {
-    if (!plain_rule(compiled, r)) continue;
+    if (!compiled.echo_only[r] && !(compiled.emits[r] != 0 && compiled.emits[r] < 0x10000)) continue;
     if (compiled.echo_only[r]) {
       t.rule_output[r] = kEchoOutput;
       continue;

@@ -157,13 +157,18 @@ size_t plain_span(const DfaTables& dfa, uint32_t entry, const PlainSpanTables& t
         decided = false;
         break;
       }
+      // A match with trailing context (a quotation mark before a letter) is
+      // cut to its head, and its rule is not the plain token's of its bytes.
+      size_t length = match.length;
+      const bool trailing = dfa.trail_head[match.rule] != 0;
+      if (trailing) length = trailing_cut(dfa, match.rule, p + at, length);
       uint8_t* const mark = out;
-      if (match.length > 3 || match.length != write_token(t, p + at, out)) {
+      if (trailing || length > 3 || length != write_token(t, p + at, out)) {
         out = mark;
         const uint32_t output = dfa.rule_output[match.rule];
         if (output == kEchoOutput) {
           std::memcpy(out, p + at, kLongerPlainLookahead);  // room and bytes for the longest
-          out += match.length;
+          out += length;
         } else if (output != 0) {
           put(out, output);
         } else {
@@ -171,7 +176,7 @@ size_t plain_span(const DfaTables& dfa, uint32_t entry, const PlainSpanTables& t
           break;
         }
       }
-      at += match.length;
+      at += length;
     }
     if (!decided) {
       blocked = stop + 1 - at;

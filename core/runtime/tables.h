@@ -135,8 +135,9 @@ struct DfaTables {
   // rule_output[rule]: what a fast path may write for a match of the rule
   // without running its action: kEchoOutput when the action only echoes,
   // the code point's bytes (low end first, their count in bits 24-31) when
-  // it only emits one of at most three bytes, 0 for any other action or
-  // for a rule with trailing context.
+  // it only emits one of at most three bytes, 0 for any other action. For a
+  // rule with trailing context it is the output of the match once cut to
+  // its head (trail_head).
   const uint32_t* rule_output;  // [rule_count + 1]
 };
 
