@@ -28,7 +28,8 @@ inline uint32_t digraph_at(const PlainSpanTables& t, const uint8_t* h, size_t& l
   uint32_t key = second;
   length = 2;
   if (second >= 0x80) {
-    if ((h[2] & 0xC0) != 0x80) return 0;
+    // A two-byte second letter: a lead byte and a continuation byte.
+    if ((second & 0xE0) != 0xC0 || (h[2] & 0xC0) != 0x80) return 0;
     key = t.second_key[(second & 0x1F) << 6 | (h[2] & 0x3F)];
     length = 3;
   }
@@ -64,8 +65,6 @@ size_t plain_span(const DfaTables& dfa, uint32_t entry, const PlainSpanTables& t
                   const uint8_t* end, uint8_t*& d, size_t& blocked, const uint8_t*& no_look) {
   blocked = 1;
   if (end - p < static_cast<ptrdiff_t>(kPlainSpanReach) || t.inside[p[0]]) return 0;
-  // Most refusals are at the first byte (a tag, a reference): one lookup.
-  if (t.first[p[0]] & t.second[p[1]] & kStopBits) return 0;
   const PlainClassifier classify = plain_classifier();
   const PlainWriter write = plain_writer();
   // The masks of the blocks of 64 bytes from p, each classified once, when
