@@ -61,8 +61,12 @@ size_t write_token(const PlainSpanTables& t, const uint8_t* p, uint8_t*& d) {
 
 }  // namespace
 
-size_t plain_span(const DfaTables& dfa, uint32_t entry, const PlainSpanTables& t, const uint8_t* p,
-                  const uint8_t* end, uint8_t*& d, size_t& blocked, const uint8_t*& no_look) {
+size_t plain_span(const DfaTables& tables, uint32_t entry, const PlainSpanTables& t,
+                  const uint8_t* p, const uint8_t* end, uint8_t*& d, size_t& blocked,
+                  const uint8_t*& no_look) {
+  // Copies, which the byte stores of the output cannot change: their
+  // pointers stay in registers through the automaton's looks.
+  const DfaTables dfa = tables;
   blocked = 1;
   if (end - p < static_cast<ptrdiff_t>(kPlainSpanReach) || t.inside[p[0]]) return 0;
   const PlainClassifier classify = plain_classifier();
