@@ -11,6 +11,9 @@ PlainClassifier plain_classifier() {
 #if defined(LEX_SIMD_X86)
     case SimdLevel::kAvx512:
       return plain_classify_avx512;
+    case SimdLevel::kAvx2:
+    case SimdLevel::kSse2:
+      return plain_classify_sse2;
 #endif
     default:
       return plain_classify_scalar;

@@ -2,9 +2,10 @@
 // Classifying 64 bytes for a plain span: bit i of `stops` when the pair at
 // i, i + 1 stops the span, bit i of `digraphs` when a digraph may start at
 // i. One kernel per instruction set, the same result from each; the level
-// is chosen once at start-up (simd_level.h). Below AVX-512 the scalar one
-// runs: a byte shuffle of SSE or AVX2 looks up sixteen entries, so one exact
-// lookup of 256 takes sixteen of them, more than two scalar loads per byte.
+// is chosen once at start-up (simd_level.h). SSE2 (and AVX2, which has no
+// better way) keeps the scalar loads and makes the masks eight bytes at a
+// time: a byte shuffle looks up sixteen entries, so one exact lookup of 256
+// would take sixteen of them, more than two loads per byte.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ using PlainClassifier = PlainMasks (*)(const PlainSpanTables& t, const uint8_t* 
 
 PlainMasks plain_classify_scalar(const PlainSpanTables& t, const uint8_t* p);
 #if defined(LEX_SIMD_X86)
+PlainMasks plain_classify_sse2(const PlainSpanTables& t, const uint8_t* p);
 PlainMasks plain_classify_avx512(const PlainSpanTables& t, const uint8_t* p);
 #endif
 
