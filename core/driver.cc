@@ -4,8 +4,10 @@
 // missing file at once, but an existing file is emptied only when the run
 // starts, after the whole command line has been accepted and input and
 // output are known to be different files, so a command that does not run
-// never destroys a file. Every failure to write, flush or close the output
-// ends the run with status 1 instead of "Done.".
+// never destroys a file. Every failure to write, flush or close
+// the output, the help text included, ends the run with status 1 instead of
+// "Done.". Descriptors 0, 1 and 2 are made sure to be open before any file
+// is, so that no file opened here takes the place of a standard stream.
 #include "core/driver.h"
 
 #include <fcntl.h>
@@ -37,6 +39,16 @@ const char* parameter(int argc, char** argv, int i, const char* missing_message)
   return argv[i + 1];
 }
 
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed. A
+// closed standard output gets it read-only: writing to it fails, as writing
+// to a closed one would, and is reported.
+void open_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY) != fd) std::exit(1);
+  }
+}
+
 bool same_file(int a, int b) {
   struct stat first, second;
   if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
@@ -46,6 +58,7 @@ bool same_file(int a, int b) {
 }  // namespace
 
 int run_filter(const FilterProgram& program, int argc, char** argv) {
+  open_standard_descriptors();
   std::string input_name = "standard input";
   std::FILE* input = stdin;
   int output_fd = -1;  // a named output file, not yet emptied
@@ -71,7 +84,8 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
       ++i;
     } else if (std::strcmp(arg, "-help") == 0 || std::strcmp(arg, "-h") == 0 ||
                std::strcmp(arg, "-?") == 0) {
-      std::fputs(program.help_text, stdout);
+      g_output_name = "standard output";
+      if (std::fputs(program.help_text, stdout) < 0 || std::fflush(stdout) != 0) write_failed();
       std::exit(0);
     } else {
       exit_with(1, "ERROR: Unknown option or argument missing option %s.\n", arg);

@@ -2,6 +2,8 @@
 #include "tests/run_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,7 +58,16 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     close(in);
     close(out);
     close(err);
+    if (options.close_stdin) close(0);
     if (options.close_stdout) close(1);
+    if (options.close_stderr) close(2);
+    if (options.file_size_limit != 0) {
+      // Writing past the limit then fails with EFBIG instead of a signal.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlim_t size = static_cast<rlim_t>(options.file_size_limit);
+      const rlimit limit{size, size};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

@@ -18,7 +18,10 @@ struct RunOptions {
   std::string input;          // standard input
   std::string cwd;            // working directory ("" = the current one)
   std::string stdout_path;    // "" = captured; otherwise opened for writing (e.g. /dev/full)
+  bool close_stdin = false;   // start with standard input closed
   bool close_stdout = false;  // start with standard output closed
+  bool close_stderr = false;  // start with standard error closed
+  long file_size_limit = 0;   // bytes a file may grow to (RLIMIT_FSIZE), when not 0
 };
 
 RunResult run_program(const std::string& path, const std::vector<std::string>& args,
