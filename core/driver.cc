@@ -1,10 +1,9 @@
 // The filter driver (see driver.h).
 //
 // Names given with -in and -out are used exactly as given. -out creates a
-// missing file at once, but an existing file is emptied only when the run
-// starts, after the whole command line has been accepted and input and
-// output are known to be different files, so a command that does not run
-// never destroys a file. Every failure to write, flush or close
+// missing file at once, but an existing file is replaced only by a run that
+// succeeds (output_file.h): a command that does not run, fails or is
+// interrupted never destroys a file. Every failure to write, flush or close
 // the output, the help text included, ends the run with status 1 instead of
 // "Done.". Descriptors 0, 1 and 2 are made sure to be open before any file
 // is, so that no file opened here takes the place of a standard stream.
@@ -18,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "core/output_file.h"
 
 namespace lex {
 namespace {
@@ -100,8 +101,8 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
               g_output_name.c_str());
   std::FILE* output = stdout;
   if (output_fd >= 0) {
-    output = fdopen(output_fd, "wb");
-    if (output == nullptr || (ftruncate(output_fd, 0) != 0 && errno != EINVAL))
+    output = open_output_file(g_output_name.c_str(), output_fd, program.name);
+    if (output == nullptr)
       exit_with(1, "ERROR: Could not open \"%s\".  Exiting.\n", g_output_name.c_str());
   }
   std::fprintf(stderr, "Processing data from %s to %s...\n", input_name.c_str(),
@@ -114,7 +115,7 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
     out.flush();
   }
   std::fclose(input);
-  if (std::fclose(output) != 0) write_failed();
+  if (std::fclose(output) != 0 || !commit_output_file()) write_failed();
   std::fprintf(stderr, "%s: Done.\n", program.name);
   return 0;
 }
