@@ -273,7 +273,7 @@ TEST(ReplacedOutput, KeepsWhatTheUserSees) {
 
     mkdir((dir + "/real").c_str(), 0755);
     write_file(dir + "/real/target.html", kOldPage);
-    symlink("real/target.html", (dir + "/link.html").c_str());
+    ASSERT_EQ(symlink("real/target.html", (dir + "/link.html").c_str()), 0);
     result =
         run_program(program.path, with(program, {"-in", "in.html", "-out", "link.html"}), options);
     EXPECT_EQ(result.status, 0) << result.err;
@@ -284,7 +284,7 @@ TEST(ReplacedOutput, KeepsWhatTheUserSees) {
     EXPECT_EQ(names_in(dir + "/real"), std::set<std::string>{"target.html"});
 
     write_file(dir + "/one.html", kOldPage);
-    link((dir + "/one.html").c_str(), (dir + "/two.html").c_str());
+    ASSERT_EQ(link((dir + "/one.html").c_str(), (dir + "/two.html").c_str()), 0);
     result =
         run_program(program.path, with(program, {"-in", "in.html", "-out", "one.html"}), options);
     EXPECT_EQ(result.status, 0) << result.err;

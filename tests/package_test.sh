@@ -61,6 +61,13 @@ else
   fail "the packaged programs failed on primer-cp1250.html"
 fi
 
+# The packaged programs keep the hardening of the release build (stripped,
+# they still show it); where hardening-check is missing this check is skipped.
+if command -v hardening-check >/dev/null; then
+  bash "$source/tests/hardening_test.sh" "$bin/recodex" "$bin/kirilex" >"$work/hardening.log" 2>&1 ||
+    { cat "$work/hardening.log" >&2; fail "the packaged programs lack some hardening"; }
+fi
+
 if ((failures)); then
   echo "$failures problem(s) in $(basename "$deb")" >&2
   exit 1
