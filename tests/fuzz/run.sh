@@ -33,13 +33,14 @@ cores="$(nproc)"
 jobs="${JOBS:-$(((cores + 1) / 2))}"
 targets=(recodex kirilex)
 
-configure() {  # build dir, compiler flags, sanitizers in the targets (ON/OFF)
+configure() {  # build dir, compiler flags, sanitizers in the targets (ON/OFF), linker flags
+  mkdir -p "$1"
   cmake -S . -B "$1" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="$2" -DCMAKE_EXE_LINKER_FLAGS="$4" -DFILTERS_FUZZ=ON \
-    -DFILTERS_FUZZ_SANITIZERS="$3" >"$1.configure.log" 2>&1 ||
-    { cat "$1.configure.log"; exit 1; }
-  cmake --build "$1" -j "$cores" --target recodex_fuzz kirilex_fuzz >"$1.build.log" 2>&1 ||
-    { tail -n 40 "$1.build.log"; exit 1; }
+    -DFILTERS_FUZZ_SANITIZERS="$3" >"$1/configure.log" 2>&1 ||
+    { cat "$1/configure.log"; exit 1; }
+  cmake --build "$1" -j "$cores" --target recodex_fuzz kirilex_fuzz >"$1/build.log" 2>&1 ||
+    { tail -n 40 "$1/build.log"; exit 1; }
 }
 
 echo "== building build-fuzz-fast (coverage only)"
