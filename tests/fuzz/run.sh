@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Fuzzes both programs for a given time with every core, then replays every
-# input found, and the committed corpus, under the sanitizers.
+# Fuzzes both programs, and their command line and file handling, for a
+# given time with every core, then replays every input found, and the
+# committed corpus, under the sanitizers.
 #
 #   bash tests/fuzz/run.sh [seconds]     # default 60 s
 #
 # 1. build-fuzz-fast/: the libFuzzer targets with edge coverage only (no
 #    sanitizers, no comparison tracing), for volume;
-# 2. both targets side by side, each in libFuzzer's fork mode with JOBS
-#    workers (default: half the cores each), from the working corpus
+# 2. the three targets (recodex_fuzz, kirilex_fuzz, cli_fuzz) side by side,
+#    each with JOBS workers (default: a third of the cores), from the
+#    working corpus
 #    build-fuzz-fast/corpus/<target> and the committed one in
 #    tests/fuzz/corpus/<target>, with the target's dictionary;
 # 3. build-fuzz/: the same targets with AddressSanitizer and
@@ -30,8 +32,8 @@ cd "$(dirname "$0")/../.."
 
 seconds="${1:-60}"
 cores="$(nproc)"
-jobs="${JOBS:-$(((cores + 1) / 2))}"
-targets=(recodex kirilex)
+targets=(recodex kirilex cli)
+jobs="${JOBS:-$(((cores + ${#targets[@]} - 1) / ${#targets[@]}))}"
 
 configure() {  # build dir, compiler flags, sanitizers in the targets (ON/OFF), linker flags
   mkdir -p "$1"
@@ -39,7 +41,7 @@ configure() {  # build dir, compiler flags, sanitizers in the targets (ON/OFF), 
     -DCMAKE_CXX_FLAGS="$2" -DCMAKE_EXE_LINKER_FLAGS="$4" -DFILTERS_FUZZ=ON \
     -DFILTERS_FUZZ_SANITIZERS="$3" >"$1/configure.log" 2>&1 ||
     { cat "$1/configure.log"; exit 1; }
-  cmake --build "$1" -j "$cores" --target recodex_fuzz kirilex_fuzz >"$1/build.log" 2>&1 ||
+  cmake --build "$1" -j "$cores" --target recodex_fuzz kirilex_fuzz cli_fuzz >"$1/build.log" 2>&1 ||
     { tail -n 40 "$1/build.log"; exit 1; }
 }
 
@@ -66,7 +68,7 @@ fuzz() {
 # The sum of one final statistic over a target's workers.
 total() { cat "build-fuzz-fast/$1-workers"/fuzz-*.log | awk -v key="stat::$2:" '$1 == key { sum += $2 } END { print sum + 0 }'; }
 
-echo "== fuzzing recodex_fuzz and kirilex_fuzz for ${seconds} s, ${jobs} workers each"
+echo "== fuzzing ${targets[*]/%/_fuzz} for ${seconds} s, ${jobs} workers each"
 pids=()
 for target in "${targets[@]}"; do
   fuzz "$target" &
@@ -124,6 +126,6 @@ if [ "${SKIP_REPLAY:-0}" != 1 ]; then
 fi
 
 if [ "$status" -eq 0 ]; then
-  echo "fuzz: recodex_fuzz and kirilex_fuzz found nothing"
+  echo "fuzz: ${targets[*]/%/_fuzz} found nothing"
 fi
 exit "$status"
