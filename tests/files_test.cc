@@ -6,7 +6,6 @@
 // permission bits, a symbolic link, a second hard link, /dev/stdout).
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -22,6 +21,7 @@
 namespace {
 
 using testing_support::make_temp_dir;
+using testing_support::names_in;
 using testing_support::read_file;
 using testing_support::run_program;
 using testing_support::RunOptions;
@@ -52,19 +52,6 @@ std::vector<std::string> with(const Program& program, std::vector<std::string> a
 std::string ran(const Program& program, const std::string& from, const std::string& to) {
   return "For help type '" + program.name + " -help'.\nProcessing data from " + from + " to " + to +
          "...\n" + program.name + ": Done.\n";
-}
-
-// The names in `dir`, without "." and "..".
-std::set<std::string> names_in(const std::string& dir) {
-  std::set<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return names;
-  while (dirent* entry = readdir(d)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.insert(name);
-  }
-  closedir(d);
-  return names;
 }
 
 ino_t inode_of(const std::string& path) {

@@ -3,6 +3,7 @@
 // working directory of its own.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,7 @@ std::string make_temp_dir();
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);
 bool file_exists(const std::string& path);
+// The names in directory `dir`, without "." and "..".
+std::set<std::string> names_in(const std::string& dir);
 
 }  // namespace testing_support

@@ -14,7 +14,6 @@
 // The child's coverage does not reach libFuzzer, so this target is a
 // mutation-driven search over arguments (with its dictionary), not a
 // coverage-guided one.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,43 +22,25 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/run_program.h"
+
 namespace {
+
+using testing_support::names_in;
+using testing_support::read_file;
+using testing_support::write_file;
 
 const std::string kPage = "<p>Ljubav \x8a\x9e &#8222;nj&#8220; <meta charset=x></p>\n";
 const std::string kOld = "the old output\n";
 // The fixture: name and content (a directory where the content is empty).
 const std::vector<std::pair<std::string, std::string>> kFiles = {
     {"page.html", kPage}, {"old.html", kOld}, {"sub", ""}};
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::set<std::string> names_in(const std::string& dir) {
-  std::set<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* entry = readdir(d)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.insert(name);
-    }
-    closedir(d);
-  }
-  return names;
-}
 
 // Removes everything in `dir` but the fixture, and lays the fixture anew.
 void reset(const std::string& dir) {
