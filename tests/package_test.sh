@@ -4,12 +4,16 @@
 # unpacked from it convert the example page; the manual pages must be in it.
 # Exits 77 (skipped) on a system without dpkg-deb.
 #
-# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR
+# With "hardened", the packaged programs must carry the hardening of a
+# release build (checked where hardening-check is installed).
+#
+# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR [hardened]
 set -euo pipefail
 
 cpack=$1
 build=$2
 source=$3
+hardened=${4:-}
 examples=$source/examples
 
 if ! command -v dpkg-deb >/dev/null; then
@@ -62,8 +66,8 @@ else
 fi
 
 # The packaged programs keep the hardening of the release build (stripped,
-# they still show it); where hardening-check is missing this check is skipped.
-if command -v hardening-check >/dev/null; then
+# they still show it).
+if [[ $hardened == hardened ]] && command -v hardening-check >/dev/null; then
   bash "$source/tests/hardening_test.sh" "$bin/recodex" "$bin/kirilex" >"$work/hardening.log" 2>&1 ||
     { cat "$work/hardening.log" >&2; fail "the packaged programs lack some hardening"; }
 fi
