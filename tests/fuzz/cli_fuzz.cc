@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -131,8 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     execv(program.c_str(), argv.data());
     _exit(127);
   }
+  // libFuzzer's timer signal may interrupt the wait.
   int status = 0;
-  waitpid(child, &status, 0);
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
   const std::string err = read_file(err_path);
   if (!WIFEXITED(status)) finding("ended by signal " + std::to_string(WTERMSIG(status)), args, err);
   const int code = WEXITSTATUS(status);
