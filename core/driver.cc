@@ -2,11 +2,12 @@
 // The filter driver (see driver.h).
 //
 // Names given with -in and -out are used exactly as given. -out creates a
-// missing file at once, but an existing file is emptied only when the run
-// starts, after the whole command line has been accepted and input and
-// output are known to be different files, so a command that does not run
-// never destroys a file. Every failure to write, flush or close the output
-// ends the run with status 1 instead of "Done.".
+// missing file at once, but an existing file is replaced only by a run that
+// succeeds (output_file.h): a command that does not run, fails or is
+// interrupted never destroys a file. Every failure to write, flush or close
+// the output, the help text included, ends the run with status 1 instead of
+// "Done.". Descriptors 0, 1 and 2 are made sure to be open before any file
+// is, so that no file opened here takes the place of a standard stream.
 //
 // Besides the program's own help options, --help prints the same help text
 // and --version the program's version, the package's and the licence; each
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "core/output_file.h"
 
 namespace lex {
 namespace {
@@ -45,6 +48,16 @@ const char* parameter(int argc, char** argv, int i, const char* missing_message)
   return argv[i + 1];
 }
 
+// Opens /dev/null on each of descriptors 0, 1 and 2 that is closed. A
+// closed standard output gets it read-only: writing to it fails, as writing
+// to a closed one would, and is reported.
+void open_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY) != fd) std::exit(1);
+  }
+}
+
 bool same_file(int a, int b) {
   struct stat first, second;
   if (fstat(a, &first) != 0 || fstat(b, &second) != 0) return false;
@@ -54,6 +67,7 @@ bool same_file(int a, int b) {
 }  // namespace
 
 int run_filter(const FilterProgram& program, int argc, char** argv) {
+  open_standard_descriptors();
   std::string input_name = "standard input";
   std::FILE* input = stdin;
   int output_fd = -1;  // a named output file, not yet emptied
@@ -79,10 +93,15 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
       ++i;
     } else if (std::strcmp(arg, "-help") == 0 || std::strcmp(arg, "-h") == 0 ||
                std::strcmp(arg, "-?") == 0 || std::strcmp(arg, "--help") == 0) {
-      std::fputs(program.help_text, stdout);
+      g_output_name = "standard output";
+      if (std::fputs(program.help_text, stdout) < 0 || std::fflush(stdout) != 0) write_failed();
       std::exit(0);
     } else if (std::strcmp(arg, "--version") == 0) {
-      std::printf("%s %s (%s)\n%s\n", program.name, program.version, FILTERS_PACKAGE, kLicenceLine);
+      g_output_name = "standard output";
+      if (std::printf("%s %s (%s)\n%s\n", program.name, program.version, FILTERS_PACKAGE,
+                      kLicenceLine) < 0 ||
+          std::fflush(stdout) != 0)
+        write_failed();
       std::exit(0);
     } else {
       exit_with(1, "ERROR: Unknown option or argument missing option %s.\n", arg);
@@ -97,8 +116,8 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
               g_output_name.c_str());
   std::FILE* output = stdout;
   if (output_fd >= 0) {
-    output = fdopen(output_fd, "wb");
-    if (output == nullptr || (ftruncate(output_fd, 0) != 0 && errno != EINVAL))
+    output = open_output_file(g_output_name.c_str(), output_fd, program.name);
+    if (output == nullptr)
       exit_with(1, "ERROR: Could not open \"%s\".  Exiting.\n", g_output_name.c_str());
   }
   std::fprintf(stderr, "Processing data from %s to %s...\n", input_name.c_str(),
@@ -111,7 +130,7 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
     out.flush();
   }
   std::fclose(input);
-  if (std::fclose(output) != 0) write_failed();
+  if (std::fclose(output) != 0 || !commit_output_file()) write_failed();
   std::fprintf(stderr, "%s: Done.\n", program.name);
   return 0;
 }

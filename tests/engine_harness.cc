@@ -12,9 +12,10 @@ namespace lex::testing {
 namespace {
 
 struct RecordingProgram {
-  std::vector<Token>* tokens;
+  std::vector<Token>* tokens;  // nullptr: not recorded
   const CustomHandler* handler;
   void on_token(int rule, const Match& match) {
+    if (tokens == nullptr) return;
     tokens->push_back({rule, std::string(reinterpret_cast<const char*>(match.text), match.length)});
   }
   void custom(uint32_t id, Scanner<RecordingProgram>& scanner, Match& match) {
@@ -53,10 +54,10 @@ std::string filter_string(const std::string& input,
 }
 
 ScanResult scan(const CompiledRules& compiled, const std::string& input, int block_size,
-                int condition, const CustomHandler& custom) {
+                int condition, const CustomHandler& custom, bool record_tokens) {
   ScanResult result;
   result.output = filter_string(input, [&](std::FILE* in, OutputWriter& writer) {
-    RecordingProgram program{&result.tokens, &custom};
+    RecordingProgram program{record_tokens ? &result.tokens : nullptr, &custom};
     Scanner<RecordingProgram> scanner(compiled.tables(), compiled.rules().rules, program, writer);
     scanner.set_block_size(block_size);
     scanner.run(in, condition);

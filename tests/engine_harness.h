@@ -51,9 +51,11 @@ std::string filter_string(const std::string& input,
 using CustomHandler = std::function<void(uint32_t id, ScannerCore& scanner, Match& match)>;
 
 // Scans `input` from start condition `condition`, reading blocks of at most
-// `block_size` bytes.
+// `block_size` bytes; the tokens are recorded unless `record_tokens` is
+// false (the fuzz targets need them only for the reference).
 ScanResult scan(const CompiledRules& compiled, const std::string& input, int block_size = 8192,
-                int condition = 0, const CustomHandler& custom = nullptr);
+                int condition = 0, const CustomHandler& custom = nullptr,
+                bool record_tokens = true);
 
 // "rule:text rule:text ..." with bytes below 0x20 written as \xHH.
 std::string describe(const std::vector<Token>& tokens);

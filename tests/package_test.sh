@@ -8,7 +8,10 @@
 # that lintian --pedantic reports no error and no warning.
 # Exits 77 (skipped) on a system without dpkg-deb or lintian.
 #
-# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR EXPECTED_CYR HOMEPAGE MAINTAINER
+# With "hardened", the packaged programs must carry the hardening of a
+# release build (checked where hardening-check is installed).
+#
+# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR EXPECTED_CYR HOMEPAGE MAINTAINER [hardened]
 set -euo pipefail
 
 cpack=$1
@@ -17,6 +20,7 @@ source=$3
 expected_cyr=$4
 homepage=$5
 maintainer=$6
+hardened=${7:-}
 examples=$source/examples
 
 for tool in dpkg-deb lintian; do
@@ -88,6 +92,13 @@ lintian --pedantic --fail-on none "$deb" >"$work/lintian.txt" 2>"$work/lintian.e
   { cat "$work/lintian.err" >&2; fail "lintian failed"; }
 if grep -E '^[EW]: ' "$work/lintian.txt" >&2; then
   fail "lintian --pedantic reports the errors or warnings above"
+fi
+
+# The packaged programs keep the hardening of the release build (stripped,
+# they still show it).
+if [[ $hardened == hardened ]] && command -v hardening-check >/dev/null; then
+  bash "$source/tests/hardening_test.sh" "$bin/recodex" "$bin/kirilex" >"$work/hardening.log" 2>&1 ||
+    { cat "$work/hardening.log" >&2; fail "the packaged programs lack some hardening"; }
 fi
 
 if ((failures)); then

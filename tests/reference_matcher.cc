@@ -21,13 +21,14 @@ Positions merge(const Positions& a, const Positions& b) {
 }
 
 // Every position where a match of `node` that starts at one of `starts` can
-// end.
-Positions ends(const Node& node, std::string_view input, const Positions& starts) {
+// end; `work` counts the positions looked at.
+Positions ends(const Node& node, std::string_view input, const Positions& starts, size_t& work) {
   switch (node.kind) {
     case Node::Kind::kEmpty:
       return starts;
     case Node::Kind::kBytes: {
       Positions next;
+      work += starts.size();
       for (size_t at : starts)
         if (at < input.size() && node.bytes.test(static_cast<unsigned char>(input[at])))
           next.push_back(at + 1);
@@ -37,26 +38,41 @@ Positions ends(const Node& node, std::string_view input, const Positions& starts
       Positions at = starts;
       for (const NodePtr& item : node.items) {
         if (at.empty()) break;
-        at = ends(*item, input, at);
+        at = ends(*item, input, at, work);
       }
       return at;
     }
     case Node::Kind::kAlternate: {
       Positions all;
-      for (const NodePtr& item : node.items) all = merge(all, ends(*item, input, starts));
+      for (const NodePtr& item : node.items) all = merge(all, ends(*item, input, starts, work));
       return all;
     }
     case Node::Kind::kRepeat: {
       const Node& item = *node.items[0];
       Positions at = starts;
-      for (int i = 0; i < node.min && !at.empty(); ++i) at = ends(item, input, at);
+      for (int i = 0; i < node.min && !at.empty(); ++i) at = ends(item, input, at, work);
       Positions all = at;
-      if (node.max == -1) {
+      if (node.max == -1 && item.kind == Node::Kind::kBytes) {
+        // A run of the item's bytes from each start; a start inside the
+        // run of an earlier one ends where that run ends.
+        all.clear();
+        size_t reached = 0;
+        for (size_t start : at) {
+          if (!all.empty() && start <= reached) continue;
+          size_t end = start;
+          all.push_back(end);
+          while (end < input.size() && item.bytes.test(static_cast<unsigned char>(input[end]))) {
+            ++work;
+            all.push_back(++end);
+          }
+          reached = end;
+        }
+      } else if (node.max == -1) {
         // Go on while new positions turn up.
         std::set<size_t> seen(at.begin(), at.end());
         Positions fresh = at;
         while (!fresh.empty()) {
-          Positions next = ends(item, input, fresh);
+          Positions next = ends(item, input, fresh, work);
           fresh.clear();
           for (size_t end : next)
             if (seen.insert(end).second) fresh.push_back(end);
@@ -64,7 +80,7 @@ Positions ends(const Node& node, std::string_view input, const Positions& starts
         all.assign(seen.begin(), seen.end());
       } else {
         for (int i = node.min; i < node.max && !at.empty(); ++i) {
-          at = ends(item, input, at);
+          at = ends(item, input, at, work);
           all = merge(all, at);
         }
       }
@@ -72,6 +88,30 @@ Positions ends(const Node& node, std::string_view input, const Positions& starts
     }
   }
   return {};
+}
+
+// The bytes a match of `node` can begin with, added to `first`; returns
+// whether `node` can match the empty text.
+bool first_bytes(const Node& node, ByteSet& first) {
+  switch (node.kind) {
+    case Node::Kind::kEmpty:
+      return true;
+    case Node::Kind::kBytes:
+      first |= node.bytes;
+      return false;
+    case Node::Kind::kConcat:
+      for (const NodePtr& item : node.items)
+        if (!first_bytes(*item, first)) return false;
+      return true;
+    case Node::Kind::kAlternate: {
+      bool empty = false;
+      for (const NodePtr& item : node.items) empty = first_bytes(*item, first) || empty;
+      return empty;
+    }
+    case Node::Kind::kRepeat:
+      return first_bytes(*node.items[0], first) || node.min == 0;
+  }
+  return true;
 }
 
 }  // namespace
@@ -113,18 +153,26 @@ std::string utf8(uint32_t v) {
 }
 
 ReferenceMatcher::ReferenceMatcher(const RuleSet& rules) {
-  for (const Rule& rule : rules.rules)
-    rules_.push_back({&rule, parse_pattern(rule.pattern, rules.definitions)});
+  for (const Rule& rule : rules.rules) {
+    ParsedRule parsed{&rule, parse_pattern(rule.pattern, rules.definitions), {}, false};
+    parsed.empty_matches = first_bytes(*parsed.pattern.head, parsed.first);
+    rules_.push_back(std::move(parsed));
+  }
 }
 
 ReferenceMatcher::Choice ReferenceMatcher::choose(std::string_view input, size_t start,
-                                                  int condition) const {
+                                                  int condition, size_t& work) const {
   Choice best;
   size_t best_whole = 0;  // the length the winner competed with (r s for r/s)
   for (const ParsedRule& parsed : rules_) {
     if (!parsed.rule->conditions.has(condition)) continue;
-    Positions heads = ends(*parsed.pattern.head, input, {start});
-    Positions whole = parsed.pattern.trail ? ends(*parsed.pattern.trail, input, heads) : heads;
+    // A match that must begin with a byte other than the one at `start`.
+    if (!parsed.empty_matches &&
+        (start == input.size() || !parsed.first.test(static_cast<unsigned char>(input[start]))))
+      continue;
+    Positions heads = ends(*parsed.pattern.head, input, {start}, work);
+    Positions whole =
+        parsed.pattern.trail ? ends(*parsed.pattern.trail, input, heads, work) : heads;
     if (whole.empty()) continue;
     const size_t length = whole.back() - start;
     if (length == 0 || length <= best_whole) continue;
@@ -141,8 +189,9 @@ ReferenceMatcher::Choice ReferenceMatcher::choose(std::string_view input, size_t
 }
 
 ReferenceResult ReferenceMatcher::scan(std::string_view input, int condition,
-                                       const ReferenceCustom& custom) const {
+                                       const ReferenceCustom& custom, size_t budget) const {
   ReferenceResult result;
+  size_t work = 0;
   ReferenceState state;
   state.condition_ = condition;
   state.output_ = &result.output;
@@ -151,7 +200,12 @@ ReferenceResult ReferenceMatcher::scan(std::string_view input, int condition,
   // condition, so a long run of them means the scan never ends.
   int empty_run = 0;
   while (pos < input.size()) {
-    Choice choice = choose(input, pos, state.condition_);
+    Choice choice = choose(input, pos, state.condition_, work);
+    result.work = work;
+    if (budget != 0 && work > budget) {
+      result.gave_up = true;
+      return result;
+    }
     if (choice.rule == 0) {
       result.error = "no rule matches";
       return result;

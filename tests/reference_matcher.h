@@ -57,9 +57,12 @@ using ReferenceCustom = std::function<void(uint32_t id, ReferenceState& state)>;
 // A reference scan: the tokens and output, and the fatal message that ended
 // it early ("start-condition stack underflow"), if any. A scan that stops
 // making progress (an action that gives back the whole match and leaves the
-// condition as it was, over and over) ends with a message too.
+// condition as it was, over and over) ends with a message too. A scan that
+// used up its work budget ends with `gave_up` and proves nothing.
 struct ReferenceResult : ScanResult {
   std::string error;
+  bool gave_up = false;
+  size_t work = 0;  // positions the walks looked at
 };
 
 class ReferenceMatcher {
@@ -73,15 +76,21 @@ class ReferenceMatcher {
     int rule = 0;
     size_t length = 0;
   };
-  Choice choose(std::string_view input, size_t start, int condition) const;
+  // `work` counts the positions the walks looked at.
+  Choice choose(std::string_view input, size_t start, int condition, size_t& work) const;
 
+  // `budget`: the positions the walks may look at in all (0: no limit).
+  // The matcher is quadratic where a pattern can run on (a long unclosed
+  // tag), so that long texts need a budget.
   ReferenceResult scan(std::string_view input, int condition = 0,
-                       const ReferenceCustom& custom = nullptr) const;
+                       const ReferenceCustom& custom = nullptr, size_t budget = 0) const;
 
  private:
   struct ParsedRule {
     const Rule* rule;
     Pattern pattern;
+    ByteSet first;       // the bytes a match can begin with
+    bool empty_matches;  // whether the head can match the empty text
   };
   std::vector<ParsedRule> rules_;
 };

@@ -38,7 +38,8 @@ bool matches_whole(const RuleSet& rules, const Rule& rule, const std::string& te
                       {2, {0}, exact.c_str(), {echo()}},
                       {3, kEveryCondition, kAnyByte, {echo()}}};
   const ReferenceMatcher reference(RuleSet{"one rule", set, rules.definitions, kNames});
-  return reference.choose(text, 0, 0).rule == 1;
+  size_t work = 0;
+  return reference.choose(text, 0, 0, work).rule == 1;
 }
 
 void expect_matches_whole(const RuleSet& rules, uint32_t seed) {

@@ -2,7 +2,10 @@
 // Child processes for the command-line tests (see run_program.h).
 #include "tests/run_program.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +41,18 @@ bool file_exists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
+std::set<std::string> names_in(const std::string& dir) {
+  std::set<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* entry = readdir(d)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(d);
+  }
+  return names;
+}
+
 RunResult run_program(const std::string& path, const std::vector<std::string>& args,
                       const RunOptions& options) {
   std::string dir = make_temp_dir();
@@ -57,7 +72,16 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     close(in);
     close(out);
     close(err);
+    if (options.close_stdin) close(0);
     if (options.close_stdout) close(1);
+    if (options.close_stderr) close(2);
+    if (options.file_size_limit != 0) {
+      // Writing past the limit then fails with EFBIG instead of a signal.
+      signal(SIGXFSZ, SIG_IGN);
+      const rlim_t size = static_cast<rlim_t>(options.file_size_limit);
+      const rlimit limit{size, size};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

@@ -4,6 +4,7 @@
 // working directory of its own.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ struct RunOptions {
   std::string input;          // standard input
   std::string cwd;            // working directory ("" = the current one)
   std::string stdout_path;    // "" = captured; otherwise opened for writing (e.g. /dev/full)
+  bool close_stdin = false;   // start with standard input closed
   bool close_stdout = false;  // start with standard output closed
+  bool close_stderr = false;  // start with standard error closed
+  long file_size_limit = 0;   // bytes a file may grow to (RLIMIT_FSIZE), when not 0
 };
 
 RunResult run_program(const std::string& path, const std::vector<std::string>& args,
@@ -31,5 +35,7 @@ std::string make_temp_dir();
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);
 bool file_exists(const std::string& path);
+// The names in directory `dir`, without "." and "..".
+std::set<std::string> names_in(const std::string& dir);
 
 }  // namespace testing_support

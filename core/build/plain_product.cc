@@ -3,6 +3,7 @@
 // matches (see plain_product.h).
 #include "core/build/plain_product.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -98,8 +99,8 @@ PlainTokens plain_tokens(const CompiledRuleSet& compiled, int condition) {
     const uint8_t h = static_cast<uint8_t>(head);
     auto add = [&](std::vector<uint8_t> second, int rule) {
       if (!plain_rule(compiled, rule) || compiled.emits[rule] == 0) return;
-      std::vector<uint8_t> text{h};
-      text.insert(text.end(), second.begin(), second.end());
+      std::vector<uint8_t> text(second.size() + 1, h);
+      std::copy(second.begin(), second.end(), text.begin() + 1);
       tokens.digraphs.push_back({h, std::move(second), plain_output(compiled, rule, text)});
     };
     for (int x = 0; x < 0x80; ++x)

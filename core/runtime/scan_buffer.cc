@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "core/runtime/fatal.h"
 
@@ -37,24 +36,28 @@ void ScanBuffer::open(std::FILE* stream, OutputWriter* output) {
   at_end_ = false;
 }
 
-void ScanBuffer::grow() {
-  constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
-  int32_t capacity = capacity_;
-  if (capacity == kLargest) fail(kBufferOverflow);
-  if (capacity > (kLargest - 2) / 2) {
-    int64_t larger = static_cast<int64_t>(capacity) + capacity / 8;
-    capacity = static_cast<int32_t>(larger > kLargest - 2 ? kLargest - 2 : larger);
-  } else {
-    capacity *= 2;
-  }
-  auto* storage = static_cast<uint8_t*>(std::realloc(storage_, static_cast<size_t>(capacity) + 2));
-  if (storage == nullptr) fail(kBufferOverflow);
+bool ScanBuffer::resize(size_t capacity) {
+  auto* storage = static_cast<uint8_t*>(std::realloc(storage_, capacity + 2));
+  if (storage == nullptr) return false;
   storage_ = storage;
-  auto* marks =
-      static_cast<Mark*>(std::realloc(marks_, (static_cast<size_t>(capacity) + 2) * sizeof(Mark)));
-  if (marks == nullptr) fail(kBufferOverflow);
+  auto* marks = static_cast<Mark*>(std::realloc(marks_, (capacity + 2) * sizeof(Mark)));
+  if (marks == nullptr) return false;  // storage larger than needed: harmless
   marks_ = marks;
   capacity_ = capacity;
+  return true;
+}
+
+void ScanBuffer::grow() {
+  if (capacity_ >= capacity_limit_) fail(kBufferOverflow);
+  // Twice the capacity, or up to the limit; when that much memory cannot
+  // be had, half as much more at a time, down to one block.
+  const size_t room_left = capacity_limit_ - capacity_;
+  size_t step = capacity_ < room_left ? capacity_ : room_left;
+  const size_t least = step < kBlockSize ? step : kBlockSize;
+  while (!resize(capacity_ + step)) {
+    if (step == least) fail(kBufferOverflow);
+    step = step / 2 > least ? step / 2 : least;
+  }
 }
 
 void ScanBuffer::read_ahead(size_t keep_from, size_t& moved) {
@@ -78,12 +81,9 @@ bool ScanBuffer::fill(size_t keep_from, size_t& moved, bool report_errors) {
     held_ = pending;
     clean_ = clean_ > keep_from ? clean_ - keep_from : 0;
   }
-  int64_t room = static_cast<int64_t>(capacity_) - static_cast<int64_t>(pending) - 1;
-  while (room <= 0) {
-    grow();
-    room = static_cast<int64_t>(capacity_) - static_cast<int64_t>(pending) - 1;
-  }
-  size_t want = room < block_size_ ? static_cast<size_t>(room) : static_cast<size_t>(block_size_);
+  while (capacity_ <= pending + 1) grow();
+  const size_t room = capacity_ - pending - 1;
+  const size_t want = room < block_size_ ? room : block_size_;
   size_t got = std::fread(storage_ + held_, 1, want, stream_);
   if (got == 0) {
     if (std::ferror(stream_)) {

@@ -6,15 +6,18 @@
 // (end marks). A refill keeps the pending text (from the start of the
 // current match attempt to the end of the held bytes) by moving it to the
 // front, then reads at most capacity - pending - 1 bytes after it. When the
-// pending text fills the buffer, the capacity doubles (by one eighth when
-// doubling would pass the largest signed 32-bit value) and the contents are
-// kept, so one match can be as long as memory allows.
+// pending text fills the buffer, the capacity doubles and the contents are
+// kept, so one match can be as long as memory allows: sizes and positions
+// are 64-bit, and when doubling cannot be had the buffer grows by less, down
+// to one block. Only when not even that can be had, or at the capacity
+// limit, is the overflow fatal.
 //
 // Beside every byte position the buffer keeps one automaton state, `marks`:
 // the scanner's record of (state, position) pairs known to lead to no
 // longer match (see scanner.h). The marks move with the bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,9 +29,11 @@ namespace lex {
 
 class ScanBuffer {
  public:
-  static constexpr int32_t kInitialCapacity = 16384;
-  static constexpr int32_t kBlockSize = 8192;
+  static constexpr size_t kInitialCapacity = 16384;
+  static constexpr size_t kBlockSize = 8192;
   static constexpr size_t kStreamBuffer = 1 << 17;
+  // The largest capacity whose bytes and marks can be addressed.
+  static constexpr size_t kLargestCapacity = PTRDIFF_MAX / sizeof(Mark) - 2;
 
   ScanBuffer() = default;
   ScanBuffer(const ScanBuffer&) = delete;
@@ -55,7 +60,12 @@ class ScanBuffer {
 
   // Reads smaller blocks (at least 1 byte); tests use it to move block
   // boundaries through every match.
-  void set_block_size(int32_t size) { block_size_ = size < 1 ? 1 : size; }
+  void set_block_size(int32_t size) { block_size_ = size < 1 ? 1 : static_cast<size_t>(size); }
+  // Lets the capacity grow to at most `limit` (at least kInitialCapacity)
+  // instead of kLargestCapacity; tests use it to reach the limit.
+  void set_capacity_limit(size_t limit) {
+    capacity_limit_ = limit < kInitialCapacity ? kInitialCapacity : limit;
+  }
 
   uint8_t* bytes() { return storage_; }
   Mark* marks() { return marks_; }
@@ -82,18 +92,21 @@ class ScanBuffer {
     if (up_to > clean_) clean_ = up_to;
   }
   size_t held() const { return held_; }
+  size_t capacity() const { return capacity_; }
 
  private:
   bool fill(size_t keep_from, size_t& moved, bool report_errors);
   void grow();
+  bool resize(size_t capacity);
   [[noreturn]] void fail(const char* message);
 
   std::FILE* stream_ = nullptr;
   OutputWriter* output_ = nullptr;
   uint8_t* storage_ = nullptr;  // capacity + 2 bytes
   Mark* marks_ = nullptr;       // capacity + 2 states
-  int32_t capacity_ = 0;
-  int32_t block_size_ = kBlockSize;
+  size_t capacity_ = 0;
+  size_t capacity_limit_ = kLargestCapacity;
+  size_t block_size_ = kBlockSize;
   size_t held_ = 0;
   size_t clean_ = 0;
   bool at_end_ = false;  // the stream has ended: nothing more is read

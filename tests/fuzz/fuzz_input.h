@@ -5,7 +5,8 @@
 //
 // Input layout: byte 0 the program mode, byte 1 the read block size, byte 2
 // and 3 a stretch (a run of one byte long enough to outgrow the initial
-// input buffer, inserted at a chosen place), then the text to scan.
+// input buffer, or a piece of the text repeated many times, inserted at a
+// chosen place), then the text to scan.
 #pragma once
 
 #include <cstdint>
@@ -21,17 +22,31 @@
 namespace fuzzing {
 
 // The reference matcher walks every rule's syntax tree from every token
-// start: fast enough on short texts, but quadratic where a pattern can run
-// on (a long unclosed tag). Longer texts are checked without it: the real
-// program, as it runs, stands in for the reference.
-inline constexpr size_t kReferenceLimit = 300;
+// start: fast enough on texts of some kilobytes, but quadratic where a
+// pattern can run on (a long unclosed tag). It runs on texts up to
+// kReferenceLimit bytes, and gives up where its walks look at more than
+// kReferenceWorkPerByte positions per byte (plus kReferenceWorkBase): such
+// texts, and longer ones, are checked without it, and the real program, as
+// it runs, stands in for the reference.
+inline constexpr size_t kReferenceLimit = 8192;
+inline constexpr size_t kReferenceWorkPerByte = 400;
+inline constexpr size_t kReferenceWorkBase = 200000;
+inline size_t reference_budget(size_t length) {
+  return kReferenceWorkBase + kReferenceWorkPerByte * length;
+}
+
+// The bytes a scan's match loop may read (ScannerCore::examined) for a text
+// of `length` bytes: the memo keeps it linear, at about four per byte on
+// the worst inputs known. Past the bound a quadratic path has been found.
+inline constexpr size_t kWorkPerByte = 16;
+inline constexpr size_t kWorkBase = 4096;
+inline size_t work_bound(size_t length) { return kWorkBase + kWorkPerByte * length; }
 
 struct FuzzCase {
   uint8_t mode = 0;
   int block_size = 8192;
-  bool stretched = false;
   std::string text;
-  bool with_reference() const { return !stretched && text.size() <= kReferenceLimit; }
+  bool with_reference() const { return text.size() <= kReferenceLimit; }
 };
 
 // The block sizes tried: every size from 1 to 64, and a few larger ones
@@ -41,20 +56,48 @@ inline int block_size_of(uint8_t b) {
   return b < 0xC0 ? 1 + b % 64 : kLarge[b % 6];
 }
 
+// The stretches (byte 2; byte 3 chooses the place, modulo the length):
+//  - from 0xF0 on: 16384 + (byte 2 - 0xF0) * 129 copies of the byte at the
+//    place go in right after it, so that a match that starts before it has
+//    to look past the first buffer's end;
+//  - 0xC0 to 0xDF: the piece of 1 + (byte 2 & 7) bytes at the place is
+//    repeated 250, 500, 1000 or 2000 times (bits 3 and 4) after itself:
+//    long periodic texts such as `ab.cd.` or `<a` repeated, which byte-wise
+//    mutations almost never build;
+//  - 0xE0 to 0xEF: nested markers: the piece of 1 + (byte 2 & 7) bytes at
+//    the place and the piece of one byte more after it (an opener and its
+//    closer, `<lang>` and `</lang>`) are repeated 300 or 1500 times each
+//    (bit 3), all the openers first.
+inline void stretch(uint8_t how, uint8_t where, std::string& text) {
+  const size_t at = where % text.size();
+  if (how >= 0xF0) {
+    text.insert(at + 1, 16384 + static_cast<size_t>(how - 0xF0) * 129, text[at]);
+    return;
+  }
+  const size_t length = 1 + (how & 7u);
+  const std::string opener = text.substr(at, length);
+  std::string repeated;
+  if (how < 0xE0) {
+    const size_t count = size_t{250} << ((how >> 3) & 3u);
+    for (size_t i = 0; i < count; ++i) repeated += opener;
+    text.insert(at + opener.size(), repeated);
+    return;
+  }
+  const std::string closer = text.substr(at + opener.size(), length + 1);
+  const size_t count = (how & 8u) ? 1500 : 300;
+  for (size_t i = 0; i < count; ++i) repeated += opener;
+  for (size_t i = 0; i < count; ++i) repeated += closer;
+  text.insert(at + opener.size() + closer.size(), repeated);
+}
+
 // False when the input is too short to hold the header.
 inline bool parse_case(const uint8_t* data, size_t size, FuzzCase& c) {
   if (size < 4) return false;
   c.mode = data[0];
   c.block_size = block_size_of(data[1]);
   c.text.assign(reinterpret_cast<const char*>(data + 4), size - 4);
-  // Byte 2 from 0xF0 on: insert 16384 + (byte2 - 0xF0) * 129 copies of the
-  // byte at place byte3 (modulo the length) right after it, so that a match
-  // that starts before it has to look past the first buffer's end.
-  if (data[2] >= 0xF0 && !c.text.empty()) {
-    const size_t at = data[3] % c.text.size();
-    const size_t count = 16384 + static_cast<size_t>(data[2] - 0xF0) * 129;
-    c.text.insert(at + 1, count, c.text[at]);
-    c.stretched = true;
+  if (data[2] >= 0xC0 && !c.text.empty()) {
+    stretch(data[2], data[3], c.text);
   }
   return true;
 }
@@ -74,6 +117,18 @@ inline std::string shown(std::string_view text, size_t limit = 400) {
   }
   if (text.size() > limit) s += "... (" + std::to_string(text.size()) + " bytes)";
   return s;
+}
+
+// Stops the run (so the fuzzer keeps the input) when a scan of `c` read
+// more than work_bound of its bytes.
+inline void check_work(const char* what, const FuzzCase& c, size_t examined) {
+  if (examined <= work_bound(c.text.size())) return;
+  std::fprintf(stderr,
+               "TOO MUCH WORK: %s read %zu bytes for %zu input bytes (bound %zu)\n"
+               "mode %u, block size %d: \"%s\"\n",
+               what, examined, c.text.size(), work_bound(c.text.size()), c.mode, c.block_size,
+               shown(c.text).c_str());
+  std::abort();
 }
 
 // Stops the run (so the fuzzer keeps the input) when `expected` and `actual`
@@ -103,7 +158,7 @@ inline void check_agreement(const std::string& program, const FuzzCase& c, const
                             const lex::testing::ScanResult& cut,
                             const lex::testing::ReferenceResult* expected,
                             const std::string& real_cut) {
-  if (expected != nullptr) {
+  if (expected != nullptr && !expected->gave_up) {
     if (!expected->error.empty()) {
       std::fprintf(stderr, "reference scan stopped: %s\n", expected->error.c_str());
       std::abort();

@@ -10,7 +10,9 @@
 //    out again below;
 //  - the reference matcher runs it with the same steps (short texts only,
 //    see fuzz_input.h);
-// and all outputs, and the harness and reference tokens, must agree.
+// and all outputs, and the harness and reference tokens, must agree; the
+// match loops of the harness and of the real transliterator at the chosen
+// block size must stay within the bounded work (fuzz_input.h).
 #include <cstdint>
 #include <string>
 
@@ -61,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The real transliterator: as the program runs it (8192-byte reads) when
   // `block_size` is 0, else with its own tables read in blocks of that size.
+  size_t real_examined = 0;
   const auto real_run = [&](int block_size) {
     return lex::testing::filter_string(c.text, [&](std::FILE* in, lex::OutputWriter& out) {
       kirilex::Transliterator transliterator;
@@ -72,17 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                     transliterator, out);
       scanner.set_block_size(block_size);
       scanner.run(in, start);
+      real_examined = scanner.examined();
     });
   };
   // The engine harness, with a fresh counter as every run of the program.
   int64_t engine_depth = 0;
-  const auto cut =
-      lex::testing::scan(compiled, c.text, c.block_size, start,
-                         [&](uint32_t id, lex::ScannerCore& scanner, lex::Match&) {
-                           latin_step(
-                               id, engine_depth, [&] { scanner.push_state(kirilex::LATIN_BLOCK); },
-                               [&] { scanner.pop_state(); });
-                         });
+  const auto cut = lex::testing::scan(
+      compiled, c.text, c.block_size, start,
+      [&](uint32_t id, lex::ScannerCore& scanner, lex::Match&) {
+        latin_step(
+            id, engine_depth, [&] { scanner.push_state(kirilex::LATIN_BLOCK); },
+            [&] { scanner.pop_state(); });
+      },
+      c.with_reference());
 
   // The expected output: the reference's for short texts, else the real
   // transliterator's as the program runs it.
@@ -90,12 +95,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lex::testing::ReferenceResult expected;
   if (c.with_reference()) {
     int64_t depth = 0;
-    expected = reference.scan(c.text, start, [&](uint32_t id, lex::testing::ReferenceState& state) {
-      latin_step(
-          id, depth, [&] { state.push_state(kirilex::LATIN_BLOCK); }, [&] { state.pop_state(); });
-    });
+    expected = reference.scan(
+        c.text, start,
+        [&](uint32_t id, lex::testing::ReferenceState& state) {
+          latin_step(
+              id, depth, [&] { state.push_state(kirilex::LATIN_BLOCK); },
+              [&] { state.pop_state(); });
+        },
+        fuzzing::reference_budget(c.text.size()));
   }
   fuzzing::check_agreement("transliterator", c, real, cut, c.with_reference() ? &expected : nullptr,
                            real_run(c.block_size));
+  fuzzing::check_work("the engine at the chosen block size", c, cut.examined);
+  fuzzing::check_work("the real transliterator at the chosen block size", c, real_examined);
   return 0;
 }

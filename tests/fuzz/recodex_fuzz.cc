@@ -8,9 +8,10 @@
 //    out again below;
 //  - the reference matcher runs it with the same steps (short texts only,
 //    see fuzz_input.h);
-// and all outputs, and the harness and reference tokens, must agree.
-// Independently, with -utf8 a text without '<' and '&' must come out
-// byte for byte as it went in.
+// and all outputs, and the harness and reference tokens, must agree; the
+// match loops of the harness and of the real converter at the chosen block
+// size must stay within the bounded work (fuzz_input.h). Independently, with -utf8 a text without
+// '<' and '&' must come out byte for byte as it went in.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,9 +51,10 @@ std::string converter_step(uint32_t id, std::string_view text, const recodex::En
 }
 
 // The real converter: as the program runs it (8192-byte reads) when
-// `block_size` is 0, else with its own tables read in blocks of that size.
+// `block_size` is 0, else with its own tables read in blocks of that size
+// (then `examined` receives the bytes its match loop read).
 std::string real_converter(const recodex::Encoding& encoding, const std::string& input,
-                           int block_size = 0) {
+                           int block_size = 0, size_t* examined = nullptr) {
   return lex::testing::filter_string(input, [&](std::FILE* in, lex::OutputWriter& out) {
     recodex::Converter converter(*encoding.table, encoding.raw_bytes);
     if (block_size == 0) {
@@ -62,6 +64,7 @@ std::string real_converter(const recodex::Encoding& encoding, const std::string&
     lex::Scanner<recodex::Converter> scanner(recodex::kTables, recodex::kRules, converter, out);
     scanner.set_block_size(block_size);
     scanner.run(in, recodex::INITIAL);
+    if (examined != nullptr) *examined = scanner.examined();
   });
 }
 
@@ -93,11 +96,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The expected output: the reference's for short texts, else the real
   // converter's as the program runs it.
   const std::string real = real_converter(encoding, c.text);
-  const auto cut = lex::testing::scan(compiled, c.text, c.block_size, 0, engine_steps);
+  const auto cut =
+      lex::testing::scan(compiled, c.text, c.block_size, 0, engine_steps, c.with_reference());
   lex::testing::ReferenceResult expected;
-  if (c.with_reference()) expected = reference.scan(c.text, 0, reference_steps);
+  if (c.with_reference())
+    expected = reference.scan(c.text, 0, reference_steps, fuzzing::reference_budget(c.text.size()));
+  size_t real_examined = 0;
   fuzzing::check_agreement("converter", c, real, cut, c.with_reference() ? &expected : nullptr,
-                           real_converter(encoding, c.text, c.block_size));
+                           real_converter(encoding, c.text, c.block_size, &real_examined));
+  fuzzing::check_work("the engine at the chosen block size", c, cut.examined);
+  fuzzing::check_work("the real converter at the chosen block size", c, real_examined);
 
   // -utf8 copies every byte that no reference or meta tag covers; without
   // '<' and '&' nothing can start one.

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// The input buffer's growth at its limits: one match as long as the whole
+// input grows the buffer step by step up to a capacity limit, keeps every
+// byte, and ends with the overflow message at the limit instead of trying
+// the same size again. The limit is set low, so that no test needs gigabytes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/runtime/scan_buffer.h"
+
+namespace lex {
+namespace {
+
+struct Growth {
+  std::vector<size_t> capacities;  // after each read that grew the buffer
+  std::string held;                // the pending text at the end
+};
+
+// Reads all of `input` as one pending text (a match attempt that never
+// ends before the input does), through blocks of at most `block` bytes.
+Growth read_as_one_match(const std::string& input, size_t limit, int block) {
+  std::string copy = input;
+  std::FILE* stream = fmemopen(copy.data(), copy.size(), "rb");
+  EXPECT_NE(stream, nullptr);
+  ScanBuffer buffer;
+  buffer.set_capacity_limit(limit);
+  buffer.set_block_size(block);
+  buffer.open(stream, nullptr);
+  Growth growth{{buffer.capacity()}, {}};
+  size_t moved;
+  while (buffer.refill(0, moved)) {
+    if (buffer.capacity() != growth.capacities.back())
+      growth.capacities.push_back(buffer.capacity());
+  }
+  growth.held.assign(reinterpret_cast<const char*>(buffer.bytes()), buffer.held());
+  std::fclose(stream);
+  return growth;
+}
+
+std::string text_of(size_t length) {
+  std::string text(length, 'a');
+  for (size_t i = 0; i < length; i += 7) text[i] = static_cast<char>('0' + i % 10);
+  return text;
+}
+
+struct GrowthCase {
+  size_t limit;
+  size_t length;
+  std::vector<size_t> capacities;
+};
+
+TEST(ScanBufferGrowth, DoublesUpToTheLimitAndKeepsEveryByte) {
+  const GrowthCase cases[] = {
+      {1 << 20, 100000, {16384, 32768, 65536, 131072}},
+      // The last step is smaller than a doubling: it reaches the limit.
+      {40000, 39998, {16384, 32768, 40000}},
+      {16384, 16382, {16384}},
+      // A limit below the first capacity is the first capacity.
+      {100, 16382, {16384}},
+  };
+  for (const GrowthCase& c : cases) {
+    for (int block : {8192, 97, 1}) {
+      const std::string input = text_of(c.length);
+      const Growth growth = read_as_one_match(input, c.limit, block);
+      EXPECT_EQ(growth.capacities, c.capacities) << c.limit << " " << c.length << " " << block;
+      EXPECT_TRUE(growth.held == input) << c.limit << " " << c.length << " " << block;
+    }
+  }
+}
+
+// A pending text that fills the buffer at its limit (capacity - 1 bytes,
+// with no room left to see the end of the input) is the overflow.
+TEST(ScanBufferGrowthDeath, ThePendingTextFillingTheLimitIsFatal) {
+  for (const auto& [limit, length] :
+       {std::pair<size_t, size_t>{40000, 39999}, {40000, 100000}, {16384, 16383}, {32769, 40000}}) {
+    EXPECT_EXIT(read_as_one_match(text_of(length), limit, 8192), ::testing::ExitedWithCode(2),
+                "^fatal error - scanner input buffer overflow\n$")
+        << limit << " " << length;
+  }
+}
+
+// Sizes and positions are 64-bit: the limit by default lies far beyond any
+// 32-bit count.
+TEST(ScanBufferGrowth, TheDefaultLimitIsPastFourGigabytes) {
+  EXPECT_GT(ScanBuffer::kLargestCapacity, size_t{1} << 40);
+}
+
+}  // namespace
+}  // namespace lex
