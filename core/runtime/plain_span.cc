@@ -69,6 +69,9 @@ size_t plain_span(const DfaTables& tables, uint32_t entry, const PlainSpanTables
   const DfaTables dfa = tables;
   blocked = 1;
   if (end - p < static_cast<ptrdiff_t>(kPlainSpanReach) || t.inside[p[0]]) return 0;
+  // A stop at the first byte is left to the caller's own look, which also
+  // carries out the actions a span does not (a marker of a Latin block).
+  if (t.first[p[0]] & t.second[p[1]] & kStopBits) return 0;
   const PlainClassifier classify = plain_classifier();
   const PlainWriter write = plain_writer();
   // The masks of the blocks of 64 bytes from p, each classified once, when
