@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -61,7 +62,8 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
   pid_t child = fork();
   if (child == 0) {
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
-    int in = open(in_path.c_str(), O_RDONLY);
+    const std::string& source = options.stdin_path.empty() ? in_path : options.stdin_path;
+    int in = open(source.c_str(), O_RDONLY);
     const std::string& target = options.stdout_path.empty() ? out_path : options.stdout_path;
     int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -88,8 +90,10 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     execv(path.c_str(), argv.data());
     _exit(127);
   }
+  // A signal to the caller (a fuzzer's timer) may interrupt the wait.
   int status = 0;
-  waitpid(child, &status, 0);
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
   RunResult result;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = read_file(out_path);

@@ -18,6 +18,7 @@ struct RunResult {
 
 struct RunOptions {
   std::string input;          // standard input
+  std::string stdin_path;     // "" = `input`; otherwise this file is standard input
   std::string cwd;            // working directory ("" = the current one)
   std::string stdout_path;    // "" = captured; otherwise opened for writing (e.g. /dev/full)
   bool close_stdin = false;   // start with standard input closed

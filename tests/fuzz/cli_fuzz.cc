@@ -110,36 +110,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   reset(dir);
   const std::string program = (flags & 1) ? KIRILEX_PATH : RECODEX_PATH;
-  const std::string err_path = dir + "/../" + dir.substr(dir.rfind('/') + 1) + ".err";
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    const int in = open("page.html", O_RDONLY);
-    const int out = open("/dev/null", O_WRONLY);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    close(in);
-    close(out);
-    close(err);
-    if (flags & 2) close(0);
-    if (flags & 4) close(1);
-    if (flags & 8) close(2);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  // libFuzzer's timer signal may interrupt the wait.
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  const std::string err = read_file(err_path);
-  if (!WIFEXITED(status)) finding("ended by signal " + std::to_string(WTERMSIG(status)), args, err);
-  const int code = WEXITSTATUS(status);
+  testing_support::RunOptions options;
+  options.cwd = dir;
+  options.stdin_path = dir + "/page.html";
+  options.stdout_path = "/dev/null";
+  options.close_stdin = (flags & 2) != 0;
+  options.close_stdout = (flags & 4) != 0;
+  options.close_stderr = (flags & 8) != 0;
+  const testing_support::RunResult run = testing_support::run_program(program, args, options);
+  const std::string& err = run.err;
+  if (run.status >= 128) finding("ended by signal " + std::to_string(run.status - 128), args, err);
+  const int code = run.status;
   if (code > 2) finding("exit status " + std::to_string(code), args, err);
 
   std::istringstream lines(err);
