@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/runtime/plain_classify.h"
-#include "core/runtime/plain_write.h"
 #include "core/runtime/short_match.h"
 
 namespace lex {
@@ -61,9 +59,9 @@ size_t write_token(const PlainSpanTables& t, const uint8_t* p, uint8_t*& d) {
 
 }  // namespace
 
-size_t plain_span(const DfaTables& tables, uint32_t entry, const PlainSpanTables& t,
-                  const uint8_t* p, const uint8_t* end, uint8_t*& d, size_t& blocked,
-                  const uint8_t*& no_look) {
+size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t entry,
+                  const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
+                  size_t& blocked, const uint8_t*& no_look) {
   // Copies, which the byte stores of the output cannot change: their
   // pointers stay in registers through the automaton's looks.
   const DfaTables dfa = tables;
@@ -72,8 +70,8 @@ size_t plain_span(const DfaTables& tables, uint32_t entry, const PlainSpanTables
   // A stop at the first byte is left to the caller's own look, which also
   // carries out the actions a span does not (a marker of a Latin block).
   if (t.first[p[0]] & t.second[p[1]] & kStopBits) return 0;
-  const PlainClassifier classify = plain_classifier();
-  const PlainWriter write = plain_writer();
+  const PlainClassifier classify = kernels.classify;
+  const PlainWriter write = kernels.write;
   // The masks of the blocks of 64 bytes from p, each classified once, when
   // a stop is first looked for in it.
   uint64_t stops[kBlocks], digraphs[kBlocks];
@@ -155,10 +153,9 @@ size_t plain_span(const DfaTables& tables, uint32_t entry, const PlainSpanTables
         break;
       }
       const ShortMatch match = longer_match(dfa, entry, p + at, end, kLongerPlainLookahead);
-      // A look that decides nothing, or reads far to decide a short token
-      // (a letter of a long dotted name), is left to the match loop and its
-      // memo: looks from the positions after it would each read as far.
-      if (match.rule == 0 || match.read > 2 * match.length + kShortLookahead) {
+      // A look that decides nothing, or reads far (ShortMatch::read_far), is
+      // left to the match loop and its memo.
+      if (match.rule == 0 || match.read_far()) {
         no_look = p + at + (match.rule == 0 ? kLongerPlainLookahead : match.read);
         decided = false;
         break;

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/runtime/plain_classify.h"
+#include "core/runtime/plain_write.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -36,10 +38,19 @@ inline constexpr size_t kLongerPlainLookahead = 64;
 // at p). `d` is moved past what was written; `blocked` says for how many
 // bytes from where the span ended no span need be tried again (they hold
 // the match that stopped it).
+// The kernels of a span, those of the level in use: a scan picks them once
+// when it starts.
+struct PlainKernels {
+  PlainClassifier classify;
+  PlainWriter write;
+};
+inline PlainKernels plain_kernels() { return {plain_classifier(), plain_writer()}; }
+
 // The automaton looks at tokens from `no_look` on only; a look that reads
 // far moves it on (the positions after it are the match loop's, whose memo
 // keeps long attempts linear).
-size_t plain_span(const DfaTables& dfa, uint32_t entry, const PlainSpanTables& t, const uint8_t* p,
-                  const uint8_t* end, uint8_t*& d, size_t& blocked, const uint8_t*& no_look);
+size_t plain_span(const PlainKernels& kernels, const DfaTables& dfa, uint32_t entry,
+                  const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
+                  size_t& blocked, const uint8_t*& no_look);
 
 }  // namespace lex

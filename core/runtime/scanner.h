@@ -143,10 +143,11 @@ class ScannerCore {
   const DfaTables& tables_;
   OutputWriter& out_;
   ScanBuffer buffer_;
-  size_t pos_ = 0;               // start of the current match in the buffer
-  size_t fast_run_blocked_ = 0;  // the program's fast_run refuses positions before this
-  size_t plain_blocked_ = 0;     // no plain span is tried before this
-  size_t longer_blocked_ = 0;    // no longer match is looked for before this
+  size_t pos_ = 0;                // start of the current match in the buffer
+  size_t fast_run_blocked_ = 0;   // the program's fast_run refuses positions before this
+  size_t plain_blocked_ = 0;      // no plain span is tried before this
+  size_t longer_blocked_ = 0;     // no longer match is looked for before this
+  PlainKernels plain_kernels_{};  // of the vector level, chosen when a scan starts
   bool fast_paths_ = true;
   int condition_ = 0;
   std::vector<int> stack_;
@@ -211,6 +212,7 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
   fast_run_blocked_ = 0;
   plain_blocked_ = 0;
   longer_blocked_ = 0;
+  plain_kernels_ = plain_kernels();
   condition_ = condition;
   for (;;) {
     if (!have_byte()) return;
@@ -284,16 +286,15 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
   size_t longer_blocked = longer_blocked_;
   // Near the end of the held bytes, the caller reads the next block first
   // (unless the input has ended).
-  const size_t stop =
-      !buffer_.can_read_ahead() || held < kFastReach ? held : held - kFastReach / 2;
+  const size_t stop = !buffer_.can_read_ahead() || held < kFastReach ? held : held - kFastReach / 2;
   while (pos + 2 < held && pos < stop) {
     if (spans && pos >= plain_blocked) {
       uint8_t* const room = out.reserve(kPlainSpanRoom);
       uint8_t* d = room;
       size_t blocked;
       const uint8_t* no_look = bytes + longer_blocked;
-      const size_t taken =
-          plain_span(t, entry, plain, bytes + pos, bytes + held, d, blocked, no_look);
+      const size_t taken = plain_span(plain_kernels_, t, entry, plain, bytes + pos, bytes + held, d,
+                                      blocked, no_look);
       if (no_look > bytes + longer_blocked) {
         longer_blocked = static_cast<size_t>(no_look - bytes);
         longer_blocked_ = longer_blocked;
@@ -370,9 +371,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
         longer_blocked_ = pos + kLongerLookahead;
         break;
       }
-      // A short token decided by a long look (a letter before an address
-      // that fails far on): the tokens after it would each look as far.
-      if (match.read > 2 * match.length + kShortLookahead) {
+      if (match.read_far()) {
         longer_blocked = pos + match.read;
         longer_blocked_ = longer_blocked;
       }

@@ -23,6 +23,11 @@ struct ShortMatch {
   int rule = 0;       // 0: undecided
   size_t length = 0;  // bytes of the match
   size_t read = 0;    // longer_match: bytes looked at to decide it
+
+  // A short token decided by a long look (a letter before a long dotted
+  // name): the looks from the positions after it would each read as far,
+  // so those are left to the match loop and its memo.
+  bool read_far() const { return read > 2 * length + kShortLookahead; }
 };
 
 // The held text from a match start on, as a fast path sees it: the bytes up
