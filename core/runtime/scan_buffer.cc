@@ -60,18 +60,9 @@ void ScanBuffer::grow() {
   }
 }
 
-void ScanBuffer::read_ahead(size_t keep_from, size_t& moved) {
-  moved = 0;
-  if (can_read_ahead()) fill(keep_from, moved, false);
-}
-
-bool ScanBuffer::refill(size_t keep_from, size_t& moved) { return fill(keep_from, moved, true); }
-
-bool ScanBuffer::fill(size_t keep_from, size_t& moved, bool report_errors) {
+bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
   moved = 0;
   if (at_end_) return false;
-  // A read ahead failed: the bytes before it are converted now.
-  if (report_errors && ahead_failed_) fail(kReadFailed);
   const size_t pending = held_ - keep_from;
   if (keep_from > 0) {
     moved = keep_from;
@@ -86,11 +77,7 @@ bool ScanBuffer::fill(size_t keep_from, size_t& moved, bool report_errors) {
   const size_t want = room < block_size_ ? room : block_size_;
   size_t got = std::fread(storage_ + held_, 1, want, stream_);
   if (got == 0) {
-    if (std::ferror(stream_)) {
-      if (report_errors) fail(kReadFailed);
-      ahead_failed_ = true;
-      return false;
-    }
+    if (std::ferror(stream_)) fail(kReadFailed);
     at_end_ = true;
     return false;
   }

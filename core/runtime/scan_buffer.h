@@ -51,13 +51,6 @@ class ScanBuffer {
   // which nothing more is read. A read error is fatal.
   bool refill(size_t keep_from, size_t& moved);
 
-  // The same before the held bytes run out (a read ahead for the fast
-  // paths), except that a read error is not reported here: no block is
-  // read ahead again, and the error is reported by the refill that needs
-  // the bytes, once the ones before it are converted.
-  void read_ahead(size_t keep_from, size_t& moved);
-  bool can_read_ahead() const { return !at_end_ && !ahead_failed_; }
-
   // Reads smaller blocks (at least 1 byte); tests use it to move block
   // boundaries through every match.
   void set_block_size(int32_t size) { block_size_ = size < 1 ? 1 : static_cast<size_t>(size); }
@@ -95,7 +88,6 @@ class ScanBuffer {
   size_t capacity() const { return capacity_; }
 
  private:
-  bool fill(size_t keep_from, size_t& moved, bool report_errors);
   void grow();
   bool resize(size_t capacity);
   [[noreturn]] void fail(const char* message);
@@ -110,7 +102,6 @@ class ScanBuffer {
   size_t held_ = 0;
   size_t clean_ = 0;
   bool at_end_ = false;  // the stream has ended: nothing more is read
-  bool ahead_failed_ = false;  // a read ahead failed: the next refill reports it
 };
 
 }  // namespace lex

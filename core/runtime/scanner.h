@@ -136,9 +136,6 @@ class ScannerCore {
   static constexpr size_t kStepsBetweenLooks = 32;
   // How far the fast loop looks for a match longer than two bytes.
   static constexpr size_t kLongerLookahead = 64;
-  // The bytes the fast paths like to have at hand from a token on: the next
-  // block is read before fewer are left.
-  static constexpr size_t kFastReach = 512;
 
   const DfaTables& tables_;
   OutputWriter& out_;
@@ -217,13 +214,6 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
   for (;;) {
     if (!have_byte()) return;
     if (fast_paths_) {
-      // The fast paths want some bytes at hand beyond a token: near the end
-      // of the held bytes the next block is read first.
-      if (buffer_.held() - pos_ < kFastReach && buffer_.can_read_ahead()) {
-        size_t moved;
-        buffer_.read_ahead(pos_, moved);
-        moved_back(moved);
-      }
       pos_ = fast_tokens(pos_);
       if (!have_byte()) return;
     }
@@ -284,10 +274,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
   const bool spans = plain.enabled != 0 && !kReportsTokens;
   size_t plain_blocked = plain_blocked_;
   size_t longer_blocked = longer_blocked_;
-  // Near the end of the held bytes, the caller reads the next block first
-  // (unless the input has ended).
-  const size_t stop = !buffer_.can_read_ahead() || held < kFastReach ? held : held - kFastReach / 2;
-  while (pos + 2 < held && pos < stop) {
+  while (pos + 2 < held) {
     if (spans && pos >= plain_blocked) {
       uint8_t* const room = out.reserve(kPlainSpanRoom);
       uint8_t* d = room;
