@@ -13,15 +13,37 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace testing_support {
+namespace {
+
+// The directories this process made, removed with all they hold when it
+// ends (only by the process that made them, not by a child that exits).
+class TempDirs {
+ public:
+  ~TempDirs() {
+    if (getpid() != owner_) return;
+    std::error_code ignored;
+    for (const std::string& dir : dirs_) std::filesystem::remove_all(dir, ignored);
+  }
+  void add(const std::string& dir) { dirs_.push_back(dir); }
+
+ private:
+  pid_t owner_ = getpid();
+  std::vector<std::string> dirs_;
+};
+
+}  // namespace
 
 std::string make_temp_dir() {
+  static TempDirs made;
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/filters-test-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) std::abort();
+  made.add(pattern);
   return pattern;
 }
 

@@ -30,7 +30,8 @@ struct RunOptions {
 RunResult run_program(const std::string& path, const std::vector<std::string>& args,
                       const RunOptions& options = {});
 
-// A new empty directory under the system's temporary directory.
+// A new empty directory under the system's temporary directory, removed
+// with everything in it when the process ends.
 std::string make_temp_dir();
 
 std::string read_file(const std::string& path);
