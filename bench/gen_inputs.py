@@ -7,6 +7,8 @@ Usage: gen_inputs.py OUT_DIR
 Writes into OUT_DIR (created if needed):
   page.html          ~20 MiB Serbian Latin HTML page, UTF-8
   page-cp1250.html   the same page in code page 1250 (other characters as &#N;)
+  page-cyr.html      ~20 MiB: the articles of page.html with their running text
+                     in Serbian Cyrillic, the input of kirilex -latin
   text.html          a 10 MiB prefix of page.html, closed as a page of its own
   text-cp1250.html   the same in code page 1250
   news.txt           ~20 MiB plain Serbian Latin text in agency-news style
@@ -508,6 +510,41 @@ def prose(news_text):
     return kept.replace("ng", "nk").replace(".", ". ")
 
 
+LATIN_TO_CYRILLIC = dict(zip(
+    "abcčćdđefghijklmnoprsštuvzž",
+    "абцчћдђефгхијклмнопрсштувзж"))
+LATIN_TO_CYRILLIC.update({k.upper(): v.upper() for k, v in LATIN_TO_CYRILLIC.items()})
+LATIN_TO_CYRILLIC.update({"lj": "љ", "nj": "њ", "dž": "џ", "Lj": "Љ", "Nj": "Њ", "Dž": "Џ",
+                          "LJ": "Љ", "NJ": "Њ", "DŽ": "Џ"})
+# What a page keeps as it is: scripts, style sheets, comments, code, Latin
+# blocks, tags (but for the value and alt texts) and references; and, in its
+# text, words with letters that Serbian lacks.
+KEPT_MARKUP = re.compile(r"<script.*?</script>|<style.*?</style>|<!--.*?-->|<code.*?</code>"
+                         r"|<lang>.*?</lang>|<[^>]*>|&#?\w+;", re.S | re.I)
+SHOWN_VALUE = re.compile(r'(<(?:input|img)\b[^>]*\b(?:value|alt)=")([^"]*)', re.I)
+SERBIAN_WORD = re.compile(r"[A-Za-zČĆĐŠŽčćđšž]+")
+LATIN_LETTER = re.compile(r"[DLN][žŽjJ]|[dln][žj]|.", re.S)
+
+
+def cyrillic_word(match):
+    word = match.group(0)
+    if re.search("[qwxyQWXY]", word):
+        return word
+    return "".join(LATIN_TO_CYRILLIC.get(c, c) for c in LATIN_LETTER.findall(word))
+
+
+def cyrillic_page(page):
+    """The page with the words of its text in Cyrillic, markup unchanged."""
+    parts, at = [], 0
+    for kept in KEPT_MARKUP.finditer(page):
+        parts.append(SERBIAN_WORD.sub(cyrillic_word, page[at:kept.start()]))
+        parts.append(SHOWN_VALUE.sub(
+            lambda m: m.group(1) + SERBIAN_WORD.sub(cyrillic_word, m.group(2)), kept.group(0)))
+        at = kept.end()
+    parts.append(SERBIAN_WORD.sub(cyrillic_word, page[at:]))
+    return "".join(parts)
+
+
 def write(path, data):
     with open(path, "wb") as f:
         f.write(data)
@@ -540,6 +577,18 @@ def main():
         write(os.path.join(out, name + ".html"), content.encode("utf-8"))
         write(os.path.join(out, name + "-cp1250.html"),
               content.encode("cp1250", errors="xmlcharrefreplace"))
+    # The Cyrillic page: the same articles in Cyrillic, as many as make up
+    # the same size (a Cyrillic letter takes two bytes, a Latin one mostly one).
+    cyr = [cyrillic_page(PAGE_HEAD)]
+    total = len(cyr[0].encode("utf-8")) + len(cyrillic_page(PAGE_TAIL).encode("utf-8"))
+    for a in body:
+        a = cyrillic_page(a)
+        total += len(a.encode("utf-8"))
+        if total > PAGE_SIZE:
+            break
+        cyr.append(a)
+    cyr.append(cyrillic_page(PAGE_TAIL))
+    write(os.path.join(out, "page-cyr.html"), "".join(cyr).encode("utf-8"))
 
     news_text = news(Text(rng, html=False), NEWS_SIZE)
     write(os.path.join(out, "news.txt"), news_text.encode("utf-8"))

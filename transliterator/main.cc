@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// kirilex: transliterates a Serbian Latin UTF-8 page (or text) to Cyrillic.
+// kirilex: transliterates a Serbian Latin UTF-8 page (or text) to Cyrillic,
+// or with -latin a Cyrillic one to Latin.
 #include <cstdio>
 #include <cstring>
 
 #include "core/driver.h"
+#include "transliterator/latin_rule_set.h"
+#include "transliterator/latin_tables.h"
 #include "transliterator/texts.h"
 #include "transliterator/transliterator.h"
 
@@ -11,6 +14,7 @@ namespace {
 
 bool g_text_mode = false;
 bool g_signature = true;
+bool g_latin = false;  // Cyrillic to Latin
 
 bool take_option(const char* arg) {
   if (std::strcmp(arg, "-text") == 0) {
@@ -21,6 +25,10 @@ bool take_option(const char* arg) {
     g_signature = false;
     return true;
   }
+  if (std::strcmp(arg, "-latin") == 0) {
+    g_latin = true;
+    return true;
+  }
   return false;
 }
 
@@ -28,8 +36,13 @@ void no_check() {}
 
 void transliterate(std::FILE* input, lex::OutputWriter& out) {
   kirilex::Transliterator transliterator;
-  transliterator.transliterate(input, out, g_text_mode);
-  if (g_signature) lex::write_reference_text(out, kirilex::kSignature);
+  if (g_latin)
+    transliterator.transliterate(kirilex::latin::kTables, kirilex::latin::kRules, input, out,
+                                 g_text_mode, true);
+  else
+    transliterator.transliterate(input, out, g_text_mode);
+  if (g_signature)
+    lex::write_reference_text(out, g_latin ? kirilex::kLatinSignature : kirilex::kSignature);
 }
 
 }  // namespace
