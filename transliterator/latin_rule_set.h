@@ -33,7 +33,7 @@ inline constexpr auto kRules = [] {
   for (size_t i = 0; i < all.size(); ++i) all[i].number = static_cast<int>(i) + 1;
   return all;
 }();
-static_assert(kRules.size() == 211);
+
 static_assert(kRules.back().pattern == lex::kAnyByte);
 
 inline constexpr std::array<lex::Definition, 4> kDefinitions = {

@@ -114,13 +114,24 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
   auto two_byte = [&tokens](int lead, int cont) -> const std::vector<uint8_t>& {
     return tokens.two_byte[(lead - 0xC0) * 64 + (cont & 0x3F)];
   };
-  for (int lead = 0xC2; lead <= 0xDF; ++lead) {
-    for (int cont = 0x80; cont <= 0xBF; ++cont) {
+  // A second byte has one form, so where it ends tokens of several leads
+  // (Cyrillic Т and т share 0x82 after D0 and D1) only one of them can be
+  // written by a span: the one the typical text holds most often (of equal
+  // counts, the lowest lead); the others become stops below.
+  std::vector<std::vector<int>> pair_count(256, std::vector<int>(256, 0));
+  for (size_t i = 0; i + 1 < compiled.typical_text.size(); ++i)
+    ++pair_count[static_cast<uint8_t>(compiled.typical_text[i])]
+                [static_cast<uint8_t>(compiled.typical_text[i + 1])];
+  for (int cont = 0x80; cont <= 0xBF; ++cont) {
+    int chosen = -1;
+    for (int lead = 0xC2; lead <= 0xDF; ++lead) {
       if (two_byte(lead, cont).empty()) continue;
       unit_lead[lead] = true;
-      if (!unit_cont[cont]) data.form[cont] = packed(two_byte(lead, cont));
-      unit_cont[cont] = true;
+      if (chosen < 0 || pair_count[lead][cont] > pair_count[chosen][cont]) chosen = lead;
     }
+    if (chosen < 0) continue;
+    data.form[cont] = packed(two_byte(chosen, cont));
+    unit_cont[cont] = true;
   }
   for (int b = 0; b < 256; ++b) {
     if (unit_lead[b]) data.form[b] = 0;
