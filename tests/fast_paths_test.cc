@@ -20,6 +20,7 @@
 #include "tests/engine_harness.h"
 #include "tests/rule_inputs.h"
 #include "transliterator/conditions.h"
+#include "transliterator/latin_rule_set.h"
 #include "transliterator/rule_set.h"
 #include "transliterator/transliterator.h"
 
@@ -40,11 +41,13 @@ struct LevelGuard {
   ~LevelGuard() { set_simd_level(saved); }
 };
 
-// A variant of the transliterator's rule set: the real rules with some
-// changed, added or removed, renumbered in order.
+// A variant of one of the transliterator's rule sets (the forward one
+// unless named): the real rules with some changed, added or removed,
+// renumbered in order.
 struct RuleSetVariant {
   const char* name;
   std::function<void(std::vector<Rule>&, std::deque<std::string>&)> change;
+  const RuleSet* base = &kirilex::kRuleSet;
 };
 
 // Owns the rules and pattern texts of a variant.
@@ -56,10 +59,10 @@ struct VariantRules {
 
 VariantRules make_variant(const RuleSetVariant& variant) {
   VariantRules v;
-  v.rules.assign(kirilex::kRules.begin(), kirilex::kRules.end());
+  v.rules.assign(variant.base->rules.begin(), variant.base->rules.end());
   variant.change(v.rules, v.texts);
   for (size_t i = 0; i < v.rules.size(); ++i) v.rules[i].number = static_cast<int>(i) + 1;
-  v.set = kirilex::kRuleSet;
+  v.set = *variant.base;
   v.set.rules = v.rules;
   return v;
 }
@@ -111,6 +114,17 @@ const std::vector<RuleSetVariant>& variants() {
            return rule.number == 6 || rule.number == 13 || rule.number == 47;
          });
        }},
+
+      {"the Cyrillic rules of -latin", [](std::vector<Rule>&, std::deque<std::string>&) {},
+       &kirilex::latin::kRuleSet},
+      {"Cyrillic with a new letter whose second byte a capital's has",
+       [](std::vector<Rule>& rules, std::deque<std::string>&) {
+         // ѓ (D1 93, as Г is D0 93) becomes ǵ; and Ѕ (D0 85) the two letters Dz.
+         const Conditions letters = kirilex::cyrillic_rules::kLetterConditions;
+         rules.insert(rules.end() - 1, {Rule{0, letters, "ѓ", {emit(0x01F5)}},
+                                        Rule{0, letters, "Ѕ", {write("Dz")}}});
+       },
+       &kirilex::latin::kRuleSet},
   };
   return all;
 }
@@ -167,6 +181,21 @@ TEST(Variants, SetupStaysLatinAfterTheRuleChange) {
   EXPECT_NE(out.find(" setup "), std::string::npos);
 }
 
+// Each run, in reads of several sizes, at every vector level against the
+// automaton alone.
+void agree_on_runs(const CompiledRules& compiled, const std::vector<std::string>& runs) {
+  for (const std::string& run : runs) {
+    for (int32_t block_size : {8192, 100, 1}) {
+      const std::string expected = transliterate(compiled, run, false, false, block_size);
+      for (SimdLevel level : levels()) {
+        set_simd_level(level);
+        ASSERT_EQ(transliterate(compiled, run, false, true, block_size), expected)
+            << simd_level_name(level) << ", blocks of " << block_size << ", " << run.substr(0, 40);
+      }
+    }
+  }
+}
+
 // Long stretches of the same pieces: plain spans that cross reads and
 // blocks of 64 bytes, and the memo's loops over long runs.
 TEST(Variants, LongRunsAgree) {
@@ -191,16 +220,19 @@ TEST(Variants, LongRunsAgree) {
         return s;
       }(),
   };
-  for (const std::string& run : runs) {
-    for (int32_t block_size : {8192, 100, 1}) {
-      const std::string expected = transliterate(compiled, run, false, false, block_size);
-      for (SimdLevel level : levels()) {
-        set_simd_level(level);
-        ASSERT_EQ(transliterate(compiled, run, false, true, block_size), expected)
-            << simd_level_name(level) << ", blocks of " << block_size << ", " << run.substr(0, 40);
-      }
-    }
-  }
+  agree_on_runs(compiled, runs);
+}
+
+// The same for the Cyrillic rules: words with the capital digraphs, which
+// end spans, and long runs of letters whose second bytes a capital shares.
+TEST(Variants, LatinLongRunsAgree) {
+  const LevelGuard guard;
+  const CompiledRules compiled(kirilex::latin::kRuleSet);
+  std::string prose, capitals, shared;
+  for (int i = 0; i < 400; ++i) prose += "Љубав није џем, већ њива: ";
+  for (int i = 0; i < 400; ++i) capitals += "ЉУБАВ КОЊ ЊЊЊ Џ. ";
+  for (int i = 0; i < 1000; ++i) shared += "тшђјћЂЈВИЛ";
+  agree_on_runs(compiled, {prose, capitals, shared, std::string(3000, '<')});
 }
 
 // The stops against their definition: every match of four bytes or more
