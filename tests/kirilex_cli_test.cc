@@ -77,11 +77,11 @@ TEST(KirilexSignature, EmptyInputGivesExactlyTheSignatureComment) {
     EXPECT_LT(static_cast<unsigned char>(*p), 0x80u) << "byte " << (p - kirilex::kSignature);
 }
 
-TEST(KirilexHelp, ElevenLinesAsGiven) {
+TEST(KirilexHelp, TheLinesAsGiven) {
   ASSERT_FALSE(kHelp.empty());
   EXPECT_EQ(kHelp.back(), '\n');
   std::vector<std::string> lines = lines_of(kHelp);
-  ASSERT_EQ(lines.size(), 11u);
+  ASSERT_EQ(lines.size(), 12u);
   EXPECT_FALSE(lines[0].empty());
   const std::vector<std::string> rest = {
       "Kirilex 0.989 (2003-11-10)",
@@ -94,6 +94,7 @@ TEST(KirilexHelp, ElevenLinesAsGiven) {
       "  If outputfile is omitted stdout is used.",
       "  -text\tProcess file as text, ignore HTML tags.",
       "         Useful for emails, agency news...",
+      "  -latin\tTransliterate from Cyrillic to Latin instead.",
   };
   for (size_t i = 0; i < rest.size(); ++i) EXPECT_EQ(lines[i + 1], rest[i]) << "line " << i + 2;
   for (const char* option : {"-nosig", "-help", "-?"})

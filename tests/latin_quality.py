@@ -9,7 +9,8 @@ The pairs are the installed gettext catalogues that have both an sr
 plural form (extracted with msgunfmt), and the two hunspell-sr word lists,
 paired by line. Each Cyrillic side goes through `kirilex -latin -text
 -nosig`, `uconv -x Serbian-Latin/BGN` and python3-transliterate (reversed);
-an exact Latin result counts. kirilex must have at least as many as each of
+an exact Latin result counts (in normal form C: uconv writes
+the letters with diacritics decomposed). kirilex must have at least as many as each of
 the others on both sets of pairs: exit status 0 when it has, 1 when not, 77
 when the tools or the data are missing. --markdown prints the table that
 docs/latin-quality.md carries.
@@ -20,6 +21,7 @@ import os
 import shutil
 import subprocess
 import sys
+import unicodedata
 
 LOCALE = "/usr/share/locale"
 HUNSPELL = "/usr/share/hunspell"
@@ -135,7 +137,8 @@ def main():
         cyrillic = [c for c, _ in pairs]
         scores = []
         for name, command in programs:
-            exact = sum(got == lat for got, (_, lat) in zip(run(command, cyrillic), pairs))
+            exact = sum(unicodedata.normalize("NFC", got) == unicodedata.normalize("NFC", lat)
+                        for got, (_, lat) in zip(run(command, cyrillic), pairs))
             scores.append(exact)
             rows.append((set_name, len(pairs), name, exact))
         ok = ok and all(scores[0] >= s for s in scores[1:])

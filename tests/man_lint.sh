@@ -69,7 +69,7 @@ for encoding in "${encodings[@]}"; do
 done
 check_options "$docs/recodex.1" "${encodings[@]}" -in -out -help -h -? --help --version
 
-check_options "$docs/kirilex.1" -in -out -text -nosig -help -h -? --help --version
+check_options "$docs/kirilex.1" -in -out -text -nosig -latin -help -h -? --help --version
 for section in "WHAT STAYS IN LATIN" "KEEPING A REGION IN LATIN" "QUOTATION MARKS" "TEXT MODE"; do
   grep -qxF ".SH $section" "$docs/kirilex.1" || fail "kirilex.1: no section $section"
 done
