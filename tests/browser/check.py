@@ -16,7 +16,10 @@ Cyrillic page from file:// URLs and dumps the document it built from each
     <lang> markers are gone, with their contents kept in place;
   * the kirilex result gives the same document as the expected Cyrillic page
     (examples/primer-cyr.html with this build's signature address),
-    and the browser shows the Cyrillic (and the Latin) texts listed below.
+    and the browser shows the Cyrillic (and the Latin) texts listed below;
+  * the kirilex result converted back with kirilex -latin -nosig has the same
+    element tree, attributes, scripts, styles and comments again, apart from
+    the text, the input values and the alt texts, which are Latin again.
 
 Chromium is looked for on PATH (chromium or chromium-browser), or taken from
 the CHROMIUM environment variable; when there is none the test exits 77,
@@ -256,15 +259,17 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         utf8 = pathlib.Path(scratch, "primer-utf8.html")
         cyr = pathlib.Path(scratch, "primer-cyr.html")
+        lat = pathlib.Path(scratch, "primer-lat.html")
         for command in ([recodex, "-cp1250", "-in", str(original), "-out", str(utf8)],
-                        [kirilex, "-in", str(utf8), "-out", str(cyr)]):
+                        [kirilex, "-in", str(utf8), "-out", str(cyr)],
+                        [kirilex, "-latin", "-nosig", "-in", str(cyr), "-out", str(lat)]):
             done = subprocess.run(command, capture_output=True, text=True)
             if done.returncode != 0:
                 sys.exit(f"FAIL: {' '.join(command)} exited with {done.returncode}:\n"
                          f"{done.stderr}")
         trees = {name: parse(dump_dom(chromium, page, scratch))
                  for name, page in (("original", original), ("recodex", utf8),
-                                    ("kirilex", cyr),
+                                    ("kirilex", cyr), ("latin", lat),
                                     ("expected", expected_cyr))}
 
     check = Checker()
@@ -316,11 +321,30 @@ def main():
                  "Трг ослобођења 1, 31000 Зеленгора"):
         check.true(f"the browser does not show {text!r}", text in shown)
 
+    check.same("kirilex -latin changed more than the text, input values and alt texts",
+               render(trees["latin"], reader_text=False),
+               render(trees["kirilex"], reader_text=False))
+    latin = trees["latin"]
+    shown = shown_text(latin)
+    check.true("after -latin the browser shows another title",
+               [t.children[0].text for t in elements(latin, "title")]
+               == ["Opština Zelengora – Dobro došli"])
+    check.true("after -latin the input values are not the expected Latin",
+               [n.attr("value") for n in elements(latin, "input")]
+               == ["Petar Petrović", "Zelengora", "Pošalji poruku"])
+    check.true("after -latin the image's alt text is not the expected Latin",
+               [n.attr("alt") for n in elements(latin, "img")] == ["Grb opštine Zelengora"])
+    for text in ("Početna » Vesti » Kultura",
+                 "Dobro došli u opštinu Zelengora",
+                 "roman „Na Drini ćuprija“ u novom izdanju",
+                 "Trg oslobođenja 1, 31000 Zelengora"):
+        check.true(f"after -latin the browser does not show {text!r}", text in shown)
+
     if check.failures:
         print(f"{check.failures} browser check(s) failed")
         return 1
-    print("browser: the recodex output shows the original page, the kirilex output "
-          "changes only its text, input values and alt texts")
+    print("browser: the recodex output shows the original page, the kirilex output, "
+          "and the -latin output of that, change only its text, input values and alt texts")
     return 0
 
 
