@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(CapitalDigraphs, Letters,
                              Case{"Љубав Његош Џеп", "Ljubav Njegoš Džep"}, Case{"Џ.", "Dž."},
                              Case{"Љ", "Lj"}, Case{"Љ Њ Џ", "Lj Nj Dž"}, Case{"коЊ", "koNj"},
                              Case{"МЉубав", "MLjubav"}, Case{"ЉУбав", "LJUbav"},
-                             Case{"ЯЊ", "ЯNj"},  // Я is no Serbian letter
+                             // A capital of another language counts after Љ, Њ, Џ, not before.
+                             Case{"ЊЯ", "NJЯ"}, Case{"ЯЊ", "ЯNj"},
                              // Digraph letters in a row: each is decided by its neighbours.
                              Case{"ЊЊ", "NJNJ"}, Case{"ЊЊЊ", "NJNJNJ"}, Case{"ЉЊа", "LJNja"},
                              Case{"ЏЉ.", "DŽLJ."},

@@ -39,7 +39,7 @@ static_assert(kRules.back().pattern == lex::kAnyByte);
 inline constexpr std::array<lex::Definition, 4> kDefinitions = {
     kBlankDefinition,
     kCyrUpperDefinition,
-    kCyrLetterDefinition,
+    kCyrLeadDefinition,
     kCyrDigraphDefinition,
 };
 

@@ -41,13 +41,12 @@ inline constexpr std::array<CyrillicLetter, 30> kCyrillicLetters = {{
     {"Ч", "ч", "Č", "Č", "č"}, {"Џ", "џ", "DŽ", "Dž", "dž"}, {"Ш", "ш", "Š", "Š", "š"},
 }};
 
-// CYR_UPPER, CYR_LETTER: a capital, any letter of the table above (a
-// Cyrillic letter of another language is no letter here). CYR_DIGRAPH: the
-// three capitals that become two Latin letters.
-inline constexpr lex::Definition kCyrUpperDefinition{
-    "CYR_UPPER", "А|Б|В|Г|Д|Ђ|Е|Ж|З|И|Ј|К|Л|Љ|М|Н|Њ|О|П|Р|С|Т|Ћ|У|Ф|Х|Ц|Ч|Џ|Ш"};
-inline constexpr lex::Definition kCyrLetterDefinition{
-    "CYR_LETTER", "{CYR_UPPER}|а|б|в|г|д|ђ|е|ж|з|и|ј|к|л|љ|м|н|њ|о|п|р|с|т|ћ|у|ф|х|ц|ч|џ|ш"};
+// CYR_UPPER: a Cyrillic capital (U+0400 to U+042F, D0 80 to D0 AF).
+// CYR_LEAD: the first byte of a Cyrillic letter (U+0400 to U+047F), which
+// is as good as the letter for telling whether one follows. CYR_DIGRAPH:
+// the three capitals that become two Latin letters.
+inline constexpr lex::Definition kCyrUpperDefinition{"CYR_UPPER", R"(\xD0[\x80-\xAF])"};
+inline constexpr lex::Definition kCyrLeadDefinition{"CYR_LEAD", R"([\xD0\xD1])"};
 inline constexpr lex::Definition kCyrDigraphDefinition{"CYR_DIGRAPH", "Љ|Њ|Џ"};
 
 namespace cyrillic_rules {
@@ -85,12 +84,12 @@ constexpr lex::Step write_latin(const char* latin) {
   return lex::emit(code_point);
 }
 
-// "X/{CYR_DIGRAPH}{CYR_LETTER}" for every capital X, and the pair "XD" of
+// "X/{CYR_DIGRAPH}{CYR_LEAD}" for every capital X, and the pair "XD" of
 // every capital X and digraph letter D, with the Latin the pair becomes.
 inline constexpr std::array<Text, 30> kGuardPatterns = [] {
   std::array<Text, 30> texts{};
   for (size_t x = 0; x < 30; ++x)
-    texts[x] = concat(kCyrillicLetters[x].capital, "/{CYR_DIGRAPH}{CYR_LETTER}");
+    texts[x] = concat(kCyrillicLetters[x].capital, "/{CYR_DIGRAPH}{CYR_LEAD}");
   return texts;
 }();
 inline constexpr std::array<Text, 90> kPairPatterns = [] {
@@ -120,20 +119,20 @@ inline constexpr std::array<Text, 3> kBeforeCapitalPatterns = [] {
 // The rules, in priority order (their numbers are given where the family is
 // joined with the markup rules, latin_rule_set.h):
 //
-//   1. X/{CYR_DIGRAPH}{CYR_LETTER}  X in capitals      30 rules, one per capital X
-//   2. XD                           X and D in capitals 90 rules, D one of Љ Њ Џ
-//   3. D/{CYR_UPPER}                D in capitals        3 rules
-//   4. each letter alone            capital: title form, small: lower form
+//   1. X/{CYR_DIGRAPH}{CYR_LEAD}  X in capitals        30 rules, one per capital X
+//   2. XD                         X and D in capitals  90 rules, D one of Љ Њ Џ
+//   3. D/{CYR_UPPER}              D in capitals         3 rules
+//   4. each letter alone          capital: title form, small: lower form
 //
 // A digraph letter D is in capitals when a capital follows it (rule 3), or
-// when no letter follows and a capital stands before it. The letter before
-// has been matched by then, so it is the pair XD (rule 2) that takes a
-// capital X together with a D that ends its word: КОЊ is К, then ОЊ. Where a
-// letter follows D, rule 1 takes X alone (a longer match than the pair), and
-// D is decided by what follows it: ЊЊЊ is Њ, then the pair ЊЊ. A pair wins
-// over rule 3 by its lower place, as the two are equally long (ЊЊ at the end
-// of a word is NJNJ). A D with nothing of this kind around it becomes its
-// title form: Љубав, Џ. and a lone Љ.
+// when no letter follows and a capital of the table stands before it. The
+// letter before has been matched by then, so it is the pair XD (rule 2)
+// that takes a capital X together with a D that ends its word: КОЊ is К,
+// then ОЊ. Where a letter follows D, rule 1 takes X alone (a longer match
+// than the pair), and D is decided by what follows it: ЊЊЊ is Њ, then the
+// pair ЊЊ. A pair wins over rule 3 by its lower place, as the two are
+// equally long (ЊЊ at the end of a word is NJNJ). A D with nothing of this
+// kind around it becomes its title form: Љубав, Џ. and a lone Љ.
 inline constexpr std::array<lex::Rule, 183> kCyrillicRules = [] {
   using namespace cyrillic_rules;
   std::array<lex::Rule, 183> rules{};
