@@ -72,9 +72,10 @@ TEST(KirilexSignature, EmptyInputGivesExactlyTheSignatureComment) {
   // The quotation marks are U+201E and U+201C, three bytes each.
   EXPECT_NE(out.find("\xE2\x80\x9E\xD0\x9A"), std::string::npos);
   EXPECT_NE(out.find("\xD1\x81\xE2\x80\x9C"), std::string::npos);
-  // The stored text is pure ASCII.
-  for (const char* p = kirilex::kSignature; *p; ++p)
-    EXPECT_LT(static_cast<unsigned char>(*p), 0x80u) << "byte " << (p - kirilex::kSignature);
+  // The stored texts, this one and that of -latin, are pure ASCII.
+  for (const char* signature : {kirilex::kSignature, kirilex::kLatinSignature})
+    for (const char* p = signature; *p; ++p)
+      EXPECT_LT(static_cast<unsigned char>(*p), 0x80u) << "byte " << (p - signature);
 }
 
 TEST(KirilexHelp, TheLinesAsGiven) {
