@@ -11,6 +11,7 @@ namespace {
 
 bool g_text_mode = false;
 bool g_signature = true;
+bool g_dictionary = false;
 
 bool take_option(const char* arg) {
   if (std::strcmp(arg, "-text") == 0) {
@@ -21,6 +22,10 @@ bool take_option(const char* arg) {
     g_signature = false;
     return true;
   }
+  if (std::strcmp(arg, "-dict") == 0) {
+    g_dictionary = true;
+    return true;
+  }
   return false;
 }
 
@@ -28,7 +33,7 @@ void no_check() {}
 
 void transliterate(std::FILE* input, lex::OutputWriter& out) {
   kirilex::Transliterator transliterator;
-  transliterator.transliterate(input, out, g_text_mode);
+  transliterator.transliterate(input, out, g_text_mode, g_dictionary);
   if (g_signature) lex::write_reference_text(out, kirilex::kSignature);
 }
 
