@@ -333,8 +333,9 @@ def main(argv):
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
     splits = sum(1 for s in table if table[s] != hf.transliterate(s))
-    print(f"gen_dictionary: {len(chosen)} beginnings decide {splits} forms; "
-          f"{len(undecided)} forms no beginning decides: {' '.join(undecided)}")
+    print(f"gen_dictionary: {len(chosen)} beginnings decide {splits} forms")
+    if undecided:
+        print(f"gen_dictionary: no beginning decides {' '.join(undecided)}")
     return status
 
 
