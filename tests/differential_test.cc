@@ -19,7 +19,9 @@
 #include "tests/engine_harness.h"
 #include "tests/reference_matcher.h"
 #include "tests/rule_inputs.h"
+#include "transliterator/dictionary_rule_set.h"
 #include "transliterator/rule_set.h"
+#include "transliterator/transliterator.h"
 
 namespace lex::testing {
 namespace {
@@ -537,6 +539,37 @@ TEST(ProgramRuleSets, TransliteratorOnRandomInputs) {
       kirilex::kRuleSet, 19700101, 600, 50,
       [](int n) { return n % 3 == 2 ? kirilex::PLAIN_TEXT : kirilex::HTML_TEXT; },
       latin_block_steps());
+}
+
+// A line end is a blank and a separator whatever its convention: an input
+// without carriage returns, with a CR before every LF or with every LF a CR,
+// comes out of the transliterator (which writes no LF of its own) as the
+// same output with its line ends changed alike. With and without -dict.
+TEST(ProgramRuleSets, LineEndsOfEveryConventionConvertAlike) {
+  std::mt19937 rng(20261225);
+  const RulePieces pieces(kirilex::dict::kRuleSet, rng);
+  const auto replace_lf = [](const std::string& s, const std::string& end) {
+    std::string out;
+    for (char c : s) out += c == '\n' ? end : std::string(1, c);
+    return out;
+  };
+  for (int n = 0; n < 600; ++n) {
+    std::string input = random_input(rng, pieces, rng() % 51);
+    std::erase(input, '\r');
+    const bool text_mode = n % 3 == 2;
+    const bool dictionary = n % 2 == 1;
+    const auto run = [&](const std::string& s) {
+      return filter_string(s, [&](std::FILE* in, OutputWriter& out) {
+        kirilex::Transliterator().transliterate(in, out, text_mode, dictionary);
+      });
+    };
+    const std::string lf = run(input);
+    for (const std::string end : {"\r\n", "\r"})
+      ASSERT_EQ(run(replace_lf(input, end)), replace_lf(lf, end))
+          << (text_mode ? "text mode" : "page") << (dictionary ? ", -dict" : "") << ", line ends "
+          << printable(end) << ", input:\n"
+          << printable(input);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "transliterator/conditions.h"
 #include "transliterator/latin_rule_set.h"
 #include "transliterator/rule_set.h"
+#include "transliterator/rules_dictionary.h"
 #include "transliterator/transliterator.h"
 
 namespace lex::testing {
@@ -107,6 +108,11 @@ const std::vector<RuleSetVariant>& variants() {
          const Conditions letters = rule_numbered(rules, 72).conditions;
          rules.insert(rules.begin() + 71, Rule{0, letters, "ts", {emit(0x0446)}});
          rules.insert(rules.begin() + 72, Rule{0, letters, "ü", {emit(0x04F1)}});
+       }},
+      {"the dictionary's rules of -dict",
+       [](std::vector<Rule>& rules, std::deque<std::string>&) {
+         rules.insert(rules.end() - 1, kirilex::kDictionaryRules.begin(),
+                      kirilex::kDictionaryRules.end());
        }},
       {"no words with q, w, x and y kept, no Roman numerals",
        [](std::vector<Rule>& rules, std::deque<std::string>&) {

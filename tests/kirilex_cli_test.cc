@@ -78,11 +78,11 @@ TEST(KirilexSignature, EmptyInputGivesExactlyTheSignatureComment) {
       EXPECT_LT(static_cast<unsigned char>(*p), 0x80u) << "byte " << (p - signature);
 }
 
-TEST(KirilexHelp, TheLinesAsGiven) {
+TEST(KirilexHelp, TheLinesAsGivenAndTheNewOptions) {
   ASSERT_FALSE(kHelp.empty());
   EXPECT_EQ(kHelp.back(), '\n');
   std::vector<std::string> lines = lines_of(kHelp);
-  ASSERT_EQ(lines.size(), 12u);
+  ASSERT_EQ(lines.size(), 14u);
   EXPECT_FALSE(lines[0].empty());
   const std::vector<std::string> rest = {
       "Kirilex 0.989 (2003-11-10)",
@@ -90,11 +90,13 @@ TEST(KirilexHelp, TheLinesAsGiven) {
       "alphabet to Cyrillic alphabet. Works only for pages in UTF-8 encoding!",
       "For HTML/TXT pages in other encodings first use program 'recodex'.",
       "Usage:",
-      "kirilex [-text] [-in inputfile] [-out outputfile]",
+      "kirilex [-text] [-dict] [-latin] [-in inputfile] [-out outputfile]",
       "  If inputfile is omitted stdin is used.",
       "  If outputfile is omitted stdout is used.",
       "  -text\tProcess file as text, ignore HTML tags.",
       "         Useful for emails, agency news...",
+      "  -dict\tKeep nj, lj and dz apart in the words of the built-in",
+      "         dictionary where they are two letters (injekcija, nadzivo).",
       "  -latin\tTransliterate from Cyrillic to Latin instead.",
   };
   for (size_t i = 0; i < rest.size(); ++i) EXPECT_EQ(lines[i + 1], rest[i]) << "line " << i + 2;
@@ -142,6 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"-text -nosig", {"-text", "-nosig"}, kTextOut, false, kStd, 0},
         CliCase{"each twice", {"-text", "-nosig", "-text", "-nosig"}, kTextOut, false, kStd, 0},
         CliCase{"-text twice", {"-text", "-text"}, kTextOut, true, kStd, 0},
+        CliCase{"-dict anywhere, twice",
+                {"-dict", "-text", "-nosig", "-dict"},
+                kTextOut,
+                false,
+                kStd,
+                0},
+        CliCase{"-dict keeps the signature", {"-dict"}, kHtmlOut, true, kStd, 0},
         CliCase{"-text among the stream options",
                 {"-text", "-in", "page.html", "-nosig"},
                 "x",
@@ -163,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"-text -nosig -h", {"-text", "-nosig", "-h"}, kHelp, false, "", 0},
         CliCase{"-TEXT", {"-TEXT"}, "", false, unknown("-TEXT"), 1},
         CliCase{"-NoSig", {"-NoSig"}, "", false, unknown("-NoSig"), 1},
+        CliCase{"-Dict", {"-Dict"}, "", false, unknown("-Dict"), 1},
         CliCase{
             "-text and a bare word", {"-text", "page.html"}, "", false, unknown("page.html"), 1},
         CliCase{"-nosig and a bare word", {"-nosig", "x"}, "", false, unknown("x"), 1},
@@ -186,6 +196,14 @@ INSTANTIATE_TEST_SUITE_P(
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name + "_" + std::to_string(info.index);
     });
+
+// -dict selects the dictionary's tables for the run, wherever it stands.
+TEST(KirilexDict, TheOptionSelectsTheDictionary) {
+  RunOptions options;
+  options.input = "Injekcija, konj.";
+  EXPECT_EQ(run_program(kKirilex, {"-nosig"}, options).out, "Ињекција, коњ.");
+  EXPECT_EQ(run_program(kKirilex, {"-nosig", "-dict"}, options).out, "Инјекција, коњ.");
+}
 
 TEST(KirilexSignature, FollowsWhateverContextTheScanEndedIn) {
   const std::vector<std::pair<std::string, std::string>> cases = {

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"<lang>a <lang>b</lang> e</lang> d", "a b e д"},
                       Case{"<lang>a</lang x>b</lang>c", "a</lang x>bц"},
                       Case{"<lang>a</LANG&nbsp; >b", "aб"}, Case{"<lang>a</lang\n\t>b", "aб"},
-                      Case{"<lang>a</lang\r>b", "a</lang\r>b"},  // a carriage return is no blank
+                      Case{"<lang>a</lang\r>b", "aб"}, Case{"<lang>a</lang\r\n>b", "aб"},
                       Case{"<LANG x=1>Ana</lang>Ana<language>Ana</LANG>Ana", "AnaАнаAnaАна"},
                       Case{"</lang>a", "</lang>а"},  // no open block: an ordinary tag
                       Case{"</lang><lang>a</lang>b", "</lang>aб"},
@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Letters, Text,
 INSTANTIATE_TEST_SUITE_P(
     RomanNumerals, Html,
     ::testing::Values(Case{"a IV b", "а IV б"}, Case{"IV b", "ИВ б"}, Case{"a IV-b", "а ИВ-б"},
-                      Case{"a IV\r\nb", "а ИВ\r\nб"}, Case{"a IV\nb", "а IV\nб"},
-                      Case{" IV", " ИВ"},
+                      Case{"a IV\r\nb", "а IV\r\nб"}, Case{"a IV\nb", "а IV\nб"},
+                      Case{"a IV\rb", "а IV\rб"}, Case{" IV", " ИВ"},
                       Case{" III  VII  VIII  IIV  MM  MCM  MMIII. MCMXX  MDM ",
                            " III  VII  VIII  IIV  MM  MCM  MMIII. MCMXX  MDM "},
                       Case{" I  II  V  VI  MMM  MCD  MML  MDCCC ",
@@ -255,8 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ab.cd", "аб.цд"}, Case{"ab.cd.efgh ", "ab.cd.ефгх "},
                       Case{"a.b.cd:", "a.b.cd:"}, Case{"ab.c ", "аб.ц "},
                       Case{"ab.cd-e ", "аб.цд-е "}, Case{"file.txt IV ", "file.txt ИВ "},
-                      Case{"file.txt, IV ", "file.txt, IV "},
-                      Case{"file.txt\r\n", "филе.txt\r\n"}));
+                      Case{"file.txt, IV ", "file.txt, IV "}, Case{"file.txt\r\n", "file.txt\r\n"},
+                      Case{"primer.rs\r", "primer.rs\r"}));
 
 INSTANTIATE_TEST_SUITE_P(
     TimesAndUnits, Html,
@@ -264,9 +264,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "10h 10:30h 1:30h 9am 9AM 12:30PM."},
                       Case{"10 h 9 am 9Am 9pM ", "10 х 9 ам 9Ам 9пМ "}, Case{"10h", "10х"},
                       Case{"123h 2003h ", "123h 2003h "}, Case{"10h IV ", "10h ИВ "},
-                      Case{"10:3h 1:3h ", "10:3h 1:3h "}, Case{"10h\r\n", "10х\r\n"},
-                      Case{"5MB 5mb 5Mb. 100KB,", "5MB 5mb 5Mb. 100KB,"}, Case{"5 MB ", "5 МБ "},
-                      Case{"5MB", "5МБ"}, Case{"5GB ", "5ГБ "},
+                      Case{"10:3h 1:3h ", "10:3h 1:3h "}, Case{"10h\r\n", "10h\r\n"},
+                      Case{"5MB\r", "5MB\r"}, Case{"5MB 5mb 5Mb. 100KB,", "5MB 5mb 5Mb. 100KB,"},
+                      Case{"5 MB ", "5 МБ "}, Case{"5MB", "5МБ"}, Case{"5GB ", "5ГБ "},
                       Case{"5m/s  5 m/s  5km/h ", "5m/s  5 m/s  5km/h "},
                       Case{"5  m/s  5 km/s  5 m/h  5M/s ", "5  м/с  5 км/с  5 м/х  5М/с "},
                       Case{"25ºC  25&ordm;C  -5ºK,", "25ºC  25&ordm;C  -5ºK,"},
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(LatinForms, Text,
                          ::testing::Values(Case{"www.ab.cd user@example.com ime@host 10h 5MB ",
                                                 "www.ab.cd user@example.com ime@host 10h 5MB "},
-                                           Case{"a IV\r\nIV b", "а ИВ\r\nIV б"},
+                                           Case{"a IV\r\nIV b", "а IV\r\nИВ б"},
                                            Case{"Englishman", "Englishман"},
                                            Case{"&#x161;", "&#x161;"}));
 
@@ -318,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"\"-a \"_a \"\"a", "“-а “_а “„а"}, Case{"'a' ‘a’ ,a", "'а' ‘а’ ,а"},
         // A guillemet between blanks stays, and takes the blank after it.
         Case{"a » b", "а » б"}, Case{"&nbsp;»&nbsp;", "&nbsp;»&nbsp;"}, Case{"a\t«\nb", "а\t«\nб"},
-        Case{"a «\r\nb", "а “\r\nб"}, Case{"« a", "“ а"}, Case{"a » IV b", "а » ИВ б"},
+        Case{"a «\r\nb", "а «\r\nб"}, Case{"« a", "“ а"}, Case{"a » IV b", "а » ИВ б"},
         Case{"a IV b", "а IV б"}, Case{"a &NBSP;»&NBSP;", "а &NBSP;“&NBSP;"},
         Case{"<a title=\"«x»\">", "<a title=\"«x»\">"},
         // In attribute values the straight quote is never a mark.
@@ -335,10 +335,13 @@ INSTANTIATE_TEST_SUITE_P(QuotationMarks, Text,
 
 // ------------------------------------------------------------ whole inputs
 
+// A line end is a blank and a separator whatever its convention, and a
+// carriage return and line feed are one: the separator that a Roman numeral
+// takes after it is the whole pair.
 TEST(Pages, CarriageReturnLineEnds) {
   EXPECT_EQ(html("<html>\r\n<p title=\"Naslov\">Dobar dan, IV\r\nIV vek, 10h\r\n"
                  "\"Reč\"\r\n</p>\r\n</html>\r\n"),
-            "<html>\r\n<p title=\"Naslov\">Добар дан, ИВ\r\nIV век, 10х\r\n"
+            "<html>\r\n<p title=\"Naslov\">Добар дан, IV\r\nИВ век, 10h\r\n"
             "„Реч“\r\n</p>\r\n</html>\r\n");
 }
 

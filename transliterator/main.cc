@@ -15,6 +15,7 @@ namespace {
 bool g_text_mode = false;
 bool g_signature = true;
 bool g_latin = false;  // Cyrillic to Latin
+bool g_dictionary = false;
 
 bool take_option(const char* arg) {
   if (std::strcmp(arg, "-text") == 0) {
@@ -29,6 +30,10 @@ bool take_option(const char* arg) {
     g_latin = true;
     return true;
   }
+  if (std::strcmp(arg, "-dict") == 0) {
+    g_dictionary = true;
+    return true;
+  }
   return false;
 }
 
@@ -40,7 +45,7 @@ void transliterate(std::FILE* input, lex::OutputWriter& out) {
     transliterator.transliterate(kirilex::latin::kTables, kirilex::latin::kRules, input, out,
                                  g_text_mode, true);
   else
-    transliterator.transliterate(input, out, g_text_mode);
+    transliterator.transliterate(input, out, g_text_mode, g_dictionary);
   if (g_signature)
     lex::write_reference_text(out, g_latin ? kirilex::kLatinSignature : kirilex::kSignature);
 }

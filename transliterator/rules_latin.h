@@ -13,9 +13,11 @@
 
 namespace kirilex {
 
-// SEP: a separator that belongs to the match: one of tab, line feed, space
-// and !(),.:;? , the reference "&nbsp;", or one whole tag.
-inline constexpr lex::Definition kSepDefinition{"SEP", R"(([\t\n\x20!(),.:;?]|&nbsp;|<[^>]+>))"};
+// SEP: a separator that belongs to the match: one of tab, space, a line end
+// (as in BLANK, a carriage return and line feed one separator) and
+// !(),.:;? , the reference "&nbsp;", or one whole tag.
+inline constexpr lex::Definition kSepDefinition{"SEP",
+                                                R"(([\t\n\x20!(),.:;?]|\r\n?|&nbsp;|<[^>]+>))"};
 // URLCHAR: a byte that may stand inside an address (printable ASCII but for
 // < > [ \ ] ^ ` { | }); URLLAST: one that may end it.
 inline constexpr lex::Definition kUrlCharDefinition{"URLCHAR", R"([!-;=?-Z_a-z~])"};

@@ -3,13 +3,19 @@
 #include "transliterator/transliterator.h"
 
 #include "transliterator/conditions.h"
+#include "transliterator/dictionary_rule_set.h"
+#include "transliterator/dictionary_tables.h"
 #include "transliterator/generated_tables.h"
 #include "transliterator/rule_set.h"
 
 namespace kirilex {
 
-void Transliterator::transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode) {
-  transliterate(kTables, kRules, input, out, text_mode, true);
+void Transliterator::transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode,
+                                   bool dictionary) {
+  if (dictionary)
+    transliterate(dict::kTables, dict::kRules, input, out, text_mode, true);
+  else
+    transliterate(kTables, kRules, input, out, text_mode, true);
 }
 
 void Transliterator::transliterate(const lex::DfaTables& tables, std::span<const lex::Rule> rules,

@@ -17,8 +17,10 @@ namespace kirilex {
 class Transliterator {
  public:
   // Scans the whole of `input` into `out`, from PLAIN_TEXT when `text_mode`,
-  // else from HTML_TEXT (set directly, not pushed).
-  void transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode);
+  // else from HTML_TEXT (set directly, not pushed); with the dictionary's
+  // tables when `dictionary` (-dict).
+  void transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode,
+                     bool dictionary = false);
 
   // The same with another compiled rule set of the same start conditions
   // and steps, the engine's fast paths on or off, and reads of at most

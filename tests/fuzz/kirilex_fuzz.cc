@@ -14,6 +14,8 @@
 // match loops of the harness and of the real transliterator at the chosen
 // block size must stay within the bounded work (fuzz_input.h).
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/engine_harness.h"
@@ -106,6 +108,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fuzzing::check_agreement("transliterator", c, real, cut, c.with_reference() ? &expected : nullptr,
                            real_run(c.block_size));
+  // A line end is a blank and a separator whatever its convention: without
+  // carriage returns of its own, the text with a CR before every LF comes
+  // out as the output with a CR before every LF.
+  if (c.text.find('\r') == std::string::npos) {
+    const auto crlf = [](const std::string& s) {
+      std::string out;
+      for (char ch : s) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+      return out;
+    };
+    const std::string got =
+        lex::testing::filter_string(crlf(c.text), [&](std::FILE* in, lex::OutputWriter& out) {
+          kirilex::Transliterator().transliterate(in, out, text_mode);
+        });
+    if (got != crlf(real)) {
+      std::fprintf(stderr, "the CR LF version of the text converts otherwise\n");
+      std::abort();
+    }
+  }
   fuzzing::check_work("the engine at the chosen block size", c, cut.examined);
   fuzzing::check_work("the real transliterator at the chosen block size", c, real_examined);
   return 0;
