@@ -30,6 +30,24 @@ void ScanBuffer::open(std::FILE* stream, OutputWriter* output) {
     storage_ = static_cast<uint8_t*>(std::calloc(capacity_ + 2, 1));
     marks_ = static_cast<Mark*>(std::calloc(capacity_ + 2, sizeof(Mark)));
     if (storage_ == nullptr || marks_ == nullptr) fail(kNoBufferMemory);
+  } else {
+    // The storage of an earlier scan: every scan starts at the initial
+    // capacity (and grows as the first did), with the end marks and the
+    // first position's mark as a new buffer has them.
+    if (capacity_ > kInitialCapacity) {
+      // Bytes first: marks that stay larger than needed are harmless.
+      auto* storage = static_cast<uint8_t*>(std::realloc(storage_, kInitialCapacity + 2));
+      if (storage != nullptr) {
+        storage_ = storage;
+        capacity_ = kInitialCapacity;
+        auto* marks =
+            static_cast<Mark*>(std::realloc(marks_, (kInitialCapacity + 2) * sizeof(Mark)));
+        if (marks != nullptr) marks_ = marks;
+      }
+    }
+    storage_[0] = 0;
+    storage_[1] = 0;
+    marks_[0] = 0;
   }
   held_ = 0;
   clean_ = 0;

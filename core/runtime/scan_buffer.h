@@ -41,6 +41,8 @@ class ScanBuffer {
   ~ScanBuffer();
 
   // Allocates the storage (fatal error when it cannot) and sets the stream.
+  // A buffer can be opened again for the next stream: it keeps its storage
+  // and starts over at the initial capacity.
   // `output` is flushed before any fatal error of the buffer, so that what
   // was written before the error reaches the output.
   void open(std::FILE* stream, OutputWriter* output);

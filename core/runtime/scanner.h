@@ -93,8 +93,9 @@ class ScannerCore {
 
   OutputWriter& out() { return out_; }
 
-  // Bytes the match loop has read so far, over all its attempts (jumps
-  // included): what the memo keeps in proportion to the input.
+  // Bytes the match loop has read in the current or last run, over all its
+  // attempts (jumps included): what the memo keeps in proportion to the
+  // input.
   size_t examined() const { return examined_; }
 
   // With false, every token is one match of the automaton: no fast path
@@ -178,7 +179,9 @@ class Scanner : public ScannerCore {
     }
   }
 
-  // Scans the whole of `input`, starting in `condition`.
+  // Scans the whole of `input`, starting in `condition` with an empty
+  // stack. A scanner can run one input after another; each run starts as a
+  // new scanner's would, with its buffer's storage reused.
   void run(std::FILE* input, int condition);
 
   // Reads blocks of at most `size` bytes (for tests).
@@ -211,6 +214,8 @@ void Scanner<Program>::run(std::FILE* input, int condition) {
   longer_blocked_ = 0;
   plain_kernels_ = plain_kernels();
   condition_ = condition;
+  stack_.clear();
+  examined_ = 0;
   for (;;) {
     if (!have_byte()) return;
     if (fast_paths_) {
