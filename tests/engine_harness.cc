@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <stdio_ext.h>
+
 #include "core/output.h"
 #include "core/runtime/scanner.h"
 
@@ -12,8 +14,8 @@ namespace lex::testing {
 namespace {
 
 struct RecordingProgram {
-  std::vector<Token>* tokens;  // nullptr: not recorded
-  const CustomHandler* handler;
+  std::vector<Token>* tokens = nullptr;  // nullptr: not recorded
+  const CustomHandler* handler = nullptr;
   void on_token(int rule, const Match& match) {
     if (tokens == nullptr) return;
     tokens->push_back({rule, std::string(reinterpret_cast<const char*>(match.text), match.length)});
@@ -29,7 +31,78 @@ struct RecordingProgram {
   }
 };
 
+ssize_t append_to_string(void* text, const char* bytes, size_t length) {
+  static_cast<std::string*>(text)->append(bytes, length);
+  return static_cast<ssize_t>(length);
+}
+
 }  // namespace
+
+StringOutput::StringOutput()
+    : stream_(fopencookie(&text_, "w", {nullptr, append_to_string, nullptr, nullptr})) {
+  if (stream_ == nullptr) std::abort();
+  // The writer buffers; the stream passes its writes straight on.
+  std::setvbuf(stream_, nullptr, _IONBF, 0);
+  writer_ = std::make_unique<OutputWriter>(stream_);
+}
+
+StringOutput::~StringOutput() {
+  writer_.reset();
+  std::fclose(stream_);
+}
+
+void StringOutput::clear() {
+  writer_->flush();
+  text_.clear();
+}
+
+void StringOutput::take(std::string& into) {
+  writer_->flush();
+  text_.swap(into);
+  text_.clear();
+}
+
+const std::string& StringOutput::text() {
+  writer_->flush();
+  return text_;
+}
+
+void read_string(const std::string& input, const std::function<void(std::FILE* in)>& read) {
+  std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+  if (in == nullptr) std::abort();
+  // One thread reads it: no locking for each read.
+  __fsetlocking(in, FSETLOCKING_BYCALLER);
+  read(in);
+  std::fclose(in);
+}
+
+struct HarnessScanner::Parts {
+  explicit Parts(const CompiledRules& compiled)
+      : scanner(compiled.tables(), compiled.rules().rules, program, output.writer()) {}
+  StringOutput output;
+  RecordingProgram program;
+  Scanner<RecordingProgram> scanner;
+  ScanResult result;
+};
+
+HarnessScanner::HarnessScanner(const CompiledRules& compiled)
+    : parts_(std::make_unique<Parts>(compiled)) {}
+
+HarnessScanner::~HarnessScanner() = default;
+
+const ScanResult& HarnessScanner::scan(const std::string& input, int block_size, int condition,
+                                       const CustomHandler& custom, bool record_tokens) {
+  Parts& p = *parts_;
+  p.result.tokens.clear();
+  p.program.tokens = record_tokens ? &p.result.tokens : nullptr;
+  p.program.handler = &custom;
+  p.output.clear();
+  p.scanner.set_block_size(block_size);
+  read_string(input, [&](std::FILE* in) { p.scanner.run(in, condition); });
+  p.result.examined = p.scanner.examined();
+  p.output.take(p.result.output);
+  return p.result;
+}
 
 CompiledRules::CompiledRules(const RuleSet& rules)
     : rules_(rules), data_(build_table_data(compile_rule_set(rules))), tables_(data_.view()) {}
@@ -55,15 +128,8 @@ std::string filter_string(const std::string& input,
 
 ScanResult scan(const CompiledRules& compiled, const std::string& input, int block_size,
                 int condition, const CustomHandler& custom, bool record_tokens) {
-  ScanResult result;
-  result.output = filter_string(input, [&](std::FILE* in, OutputWriter& writer) {
-    RecordingProgram program{record_tokens ? &result.tokens : nullptr, &custom};
-    Scanner<RecordingProgram> scanner(compiled.tables(), compiled.rules().rules, program, writer);
-    scanner.set_block_size(block_size);
-    scanner.run(in, condition);
-    result.examined = scanner.examined();
-  });
-  return result;
+  HarnessScanner scanner(compiled);
+  return scanner.scan(input, block_size, condition, custom, record_tokens);
 }
 
 std::string describe(const std::vector<Token>& tokens) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,52 @@ class CompiledRules {
 std::string filter_string(const std::string& input,
                           const std::function<void(std::FILE* in, OutputWriter& out)>& filter);
 
+// An OutputWriter on a stream into a string, for runs one after another:
+// the string, the stream and the writer are kept from run to run.
+class StringOutput {
+ public:
+  StringOutput();
+  ~StringOutput();
+  StringOutput(const StringOutput&) = delete;
+  StringOutput& operator=(const StringOutput&) = delete;
+
+  OutputWriter& writer() { return *writer_; }
+  // Starts a run: what was written before is dropped.
+  void clear();
+  // Flushes the writer and returns what was written since clear().
+  const std::string& text();
+  // The same, moved into `into` (whose room the next run writes into).
+  void take(std::string& into);
+
+ private:
+  std::string text_;
+  std::FILE* stream_;
+  std::unique_ptr<OutputWriter> writer_;
+};
+
+// Calls `read(in)` with a stream that reads `input`.
+void read_string(const std::string& input, const std::function<void(std::FILE* in)>& read);
+
 // Carries out a custom step; by default custom steps write "{id}".
 using CustomHandler = std::function<void(uint32_t id, ScannerCore& scanner, Match& match)>;
+
+// scan() below, for one input after another: the scanner, its buffers, the
+// output and the token list are kept from scan to scan.
+class HarnessScanner {
+ public:
+  explicit HarnessScanner(const CompiledRules& compiled);
+  ~HarnessScanner();
+  HarnessScanner(const HarnessScanner&) = delete;
+  HarnessScanner& operator=(const HarnessScanner&) = delete;
+
+  // As scan(); the result stays valid until the next call.
+  const ScanResult& scan(const std::string& input, int block_size = 8192, int condition = 0,
+                         const CustomHandler& custom = nullptr, bool record_tokens = true);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
 
 // Scans `input` from start condition `condition`, reading blocks of at most
 // `block_size` bytes; the tokens are recorded unless `record_tokens` is

@@ -5,89 +5,154 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <set>
+#include <memory>
 
 namespace lex::testing {
-namespace {
 
 // A set of input positions, sorted and without repeats.
 using Positions = std::vector<size_t>;
 
-Positions merge(const Positions& a, const Positions& b) {
-  Positions all;
-  all.reserve(a.size() + b.size());
-  std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(all));
-  return all;
+// Sets of positions lent to the walk steps below, each for as long as the
+// step that took it runs: once the spares have grown, the walks allocate
+// nothing.
+class Spares {
+ public:
+  // What one step takes; given back when it returns.
+  class Lease {
+   public:
+    explicit Lease(Spares& spares) : spares_(spares), first_(spares.used_) {}
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ~Lease() { spares_.used_ = first_; }
+    Positions& take() {
+      if (spares_.used_ == spares_.all_.size())
+        spares_.all_.push_back(std::make_unique<Positions>());
+      Positions& positions = *spares_.all_[spares_.used_++];
+      positions.clear();
+      return positions;
+    }
+
+   private:
+    Spares& spares_;
+    size_t first_;
+  };
+
+ private:
+  std::vector<std::unique_ptr<Positions>> all_;  // taking more moves none
+  size_t used_ = 0;
+};
+
+namespace {
+
+// `all` with the positions of `more` added.
+void add(Positions& all, const Positions& more, Positions& scratch) {
+  if (more.empty()) return;
+  if (all.empty()) {
+    all = more;
+    return;
+  }
+  scratch.clear();
+  std::set_union(all.begin(), all.end(), more.begin(), more.end(), std::back_inserter(scratch));
+  all.swap(scratch);
 }
 
 // Every position where a match of `node` that starts at one of `starts` can
-// end; `work` counts the positions looked at.
-Positions ends(const Node& node, std::string_view input, const Positions& starts, size_t& work) {
+// end, into `out` (not `starts`); `work` counts the positions looked at.
+void ends(const Node& node, std::string_view input, const Positions& starts, Positions& out,
+          size_t& work, Spares& spares) {
   switch (node.kind) {
     case Node::Kind::kEmpty:
-      return starts;
+      out = starts;
+      return;
     case Node::Kind::kBytes: {
-      Positions next;
+      out.clear();
       work += starts.size();
       for (size_t at : starts)
         if (at < input.size() && node.bytes.test(static_cast<unsigned char>(input[at])))
-          next.push_back(at + 1);
-      return next;
+          out.push_back(at + 1);
+      return;
     }
     case Node::Kind::kConcat: {
-      Positions at = starts;
-      for (const NodePtr& item : node.items) {
-        if (at.empty()) break;
-        at = ends(*item, input, at, work);
+      Spares::Lease lease(spares);
+      Positions* next = &lease.take();
+      Positions* other = &lease.take();
+      const Positions* at = &starts;
+      for (size_t i = 0; i < node.items.size(); ++i) {
+        if (at->empty()) break;
+        // The last part's ends are the result.
+        Positions* into = i + 1 == node.items.size() ? &out : next;
+        ends(*node.items[i], input, *at, *into, work, spares);
+        if (into == &out) return;
+        at = next;
+        std::swap(next, other);
       }
-      return at;
+      out = *at;
+      return;
     }
     case Node::Kind::kAlternate: {
-      Positions all;
-      for (const NodePtr& item : node.items) all = merge(all, ends(*item, input, starts, work));
-      return all;
+      Spares::Lease lease(spares);
+      Positions& part = lease.take();
+      Positions& scratch = lease.take();
+      out.clear();
+      for (const NodePtr& item : node.items) {
+        ends(*item, input, starts, part, work, spares);
+        add(out, part, scratch);
+      }
+      return;
     }
     case Node::Kind::kRepeat: {
       const Node& item = *node.items[0];
-      Positions at = starts;
-      for (int i = 0; i < node.min && !at.empty(); ++i) at = ends(item, input, at, work);
-      Positions all = at;
+      Spares::Lease lease(spares);
+      Positions* next = &lease.take();
+      Positions* other = &lease.take();
+      Positions& scratch = lease.take();
+      const Positions* at = &starts;
+      for (int i = 0; i < node.min && !at->empty(); ++i) {
+        ends(item, input, *at, *next, work, spares);
+        at = next;
+        std::swap(next, other);
+      }
       if (node.max == -1 && item.kind == Node::Kind::kBytes) {
         // A run of the item's bytes from each start; a start inside the
         // run of an earlier one ends where that run ends.
-        all.clear();
+        out.clear();
         size_t reached = 0;
-        for (size_t start : at) {
-          if (!all.empty() && start <= reached) continue;
+        for (size_t start : *at) {
+          if (!out.empty() && start <= reached) continue;
           size_t end = start;
-          all.push_back(end);
+          out.push_back(end);
           while (end < input.size() && item.bytes.test(static_cast<unsigned char>(input[end]))) {
             ++work;
-            all.push_back(++end);
+            out.push_back(++end);
           }
           reached = end;
         }
       } else if (node.max == -1) {
         // Go on while new positions turn up.
-        std::set<size_t> seen(at.begin(), at.end());
-        Positions fresh = at;
+        out = *at;  // the positions seen
+        Positions& fresh = lease.take();
+        fresh = *at;
+        Positions& reached = *next;
         while (!fresh.empty()) {
-          Positions next = ends(item, input, fresh, work);
+          ends(item, input, fresh, reached, work, spares);
           fresh.clear();
-          for (size_t end : next)
-            if (seen.insert(end).second) fresh.push_back(end);
+          std::set_difference(reached.begin(), reached.end(), out.begin(), out.end(),
+                              std::back_inserter(fresh));
+          add(out, reached, scratch);
         }
-        all.assign(seen.begin(), seen.end());
       } else {
-        for (int i = node.min; i < node.max && !at.empty(); ++i) {
-          at = ends(item, input, at, work);
-          all = merge(all, at);
+        out = *at;
+        for (int i = node.min; i < node.max && !at->empty(); ++i) {
+          ends(item, input, *at, *next, work, spares);
+          at = next;
+          std::swap(next, other);
+          add(out, *at, scratch);
         }
       }
-      return all;
+      return;
     }
   }
-  return {};
+  out.clear();
 }
 
 // The bytes a match of `node` can begin with, added to `first`; returns
@@ -152,11 +217,24 @@ std::string utf8(uint32_t v) {
   return bytes;
 }
 
-ReferenceMatcher::ReferenceMatcher(const RuleSet& rules) {
+ReferenceMatcher::~ReferenceMatcher() = default;
+
+ReferenceMatcher::ReferenceMatcher(const RuleSet& rules) : spares_(std::make_unique<Spares>()) {
   for (const Rule& rule : rules.rules) {
     ParsedRule parsed{&rule, parse_pattern(rule.pattern, rules.definitions), {}, false};
     parsed.empty_matches = first_bytes(*parsed.pattern.head, parsed.first);
     rules_.push_back(std::move(parsed));
+  }
+  // Which rules can match where, in the order of their numbers.
+  for (int condition = 0; condition < kConditions; ++condition) {
+    for (size_t i = 0; i < rules_.size(); ++i) {
+      const ParsedRule& parsed = rules_[i];
+      if (!parsed.rule->conditions.has(condition)) continue;
+      if (parsed.empty_matches) at_end_[condition].push_back(i);
+      for (int byte = 0; byte < 256; ++byte)
+        if (parsed.empty_matches || parsed.first.test(static_cast<size_t>(byte)))
+          at_byte_[condition * 256 + byte].push_back(i);
+    }
   }
 }
 
@@ -164,15 +242,25 @@ ReferenceMatcher::Choice ReferenceMatcher::choose(std::string_view input, size_t
                                                   int condition, size_t& work) const {
   Choice best;
   size_t best_whole = 0;  // the length the winner competed with (r s for r/s)
-  for (const ParsedRule& parsed : rules_) {
-    if (!parsed.rule->conditions.has(condition)) continue;
-    // A match that must begin with a byte other than the one at `start`.
-    if (!parsed.empty_matches &&
-        (start == input.size() || !parsed.first.test(static_cast<unsigned char>(input[start]))))
-      continue;
-    Positions heads = ends(*parsed.pattern.head, input, {start}, work);
-    Positions whole =
-        parsed.pattern.trail ? ends(*parsed.pattern.trail, input, heads, work) : heads;
+  // The rules of `condition` whose match can begin with the byte at
+  // `start` (or be empty).
+  if (condition < 0 || condition >= kConditions) return best;
+  const std::vector<size_t>& candidates =
+      start == input.size() ? at_end_[condition]
+                            : at_byte_[condition * 256 + static_cast<unsigned char>(input[start])];
+  for (size_t index : candidates) {
+    const ParsedRule& parsed = rules_[index];
+    Spares::Lease lease(*spares_);
+    Positions& from = lease.take();
+    from.push_back(start);
+    Positions& heads = lease.take();
+    ends(*parsed.pattern.head, input, from, heads, work, *spares_);
+    Positions* trailed = &heads;
+    if (parsed.pattern.trail) {
+      trailed = &lease.take();
+      ends(*parsed.pattern.trail, input, heads, *trailed, work, *spares_);
+    }
+    const Positions& whole = *trailed;
     if (whole.empty()) continue;
     const size_t length = whole.back() - start;
     if (length == 0 || length <= best_whole) continue;
@@ -189,7 +277,8 @@ ReferenceMatcher::Choice ReferenceMatcher::choose(std::string_view input, size_t
 }
 
 ReferenceResult ReferenceMatcher::scan(std::string_view input, int condition,
-                                       const ReferenceCustom& custom, size_t budget) const {
+                                       const ReferenceCustom& custom,
+                                       ReferenceBudget budget) const {
   ReferenceResult result;
   size_t work = 0;
   ReferenceState state;
@@ -202,7 +291,8 @@ ReferenceResult ReferenceMatcher::scan(std::string_view input, int condition,
   while (pos < input.size()) {
     Choice choice = choose(input, pos, state.condition_, work);
     result.work = work;
-    if (budget != 0 && work > budget) {
+    if ((budget.total != 0 && work > budget.total) ||
+        (budget.pace != 0 && work > budget.base + budget.pace * (pos + 1))) {
       result.gave_up = true;
       return result;
     }

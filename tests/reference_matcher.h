@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,10 +66,26 @@ struct ReferenceResult : ScanResult {
   size_t work = 0;  // positions the walks looked at
 };
 
+// The positions the walks of a scan may look at: `total` in all (0: no
+// limit) and, with a `pace`, `base` + `pace` per byte up to the token start
+// walked from, so that a scan that runs far over its way gives up early.
+// The matcher is quadratic where a pattern can run on (a long unclosed
+// tag), so that long texts need a budget.
+struct ReferenceBudget {
+  size_t total = 0;
+  size_t base = 0;
+  size_t pace = 0;
+};
+
+class Spares;
+
 class ReferenceMatcher {
  public:
   // Parses every pattern of `rules` (throws PatternError).
   explicit ReferenceMatcher(const RuleSet& rules);
+  ~ReferenceMatcher();
+  ReferenceMatcher(const ReferenceMatcher&) = delete;
+  ReferenceMatcher& operator=(const ReferenceMatcher&) = delete;
 
   // The rule that wins at `start` in `condition` and the length of its
   // match after the trailing-context cut; rule 0 when nothing matches.
@@ -79,11 +96,9 @@ class ReferenceMatcher {
   // `work` counts the positions the walks looked at.
   Choice choose(std::string_view input, size_t start, int condition, size_t& work) const;
 
-  // `budget`: the positions the walks may look at in all (0: no limit).
-  // The matcher is quadratic where a pattern can run on (a long unclosed
-  // tag), so that long texts need a budget.
+  // `budget`: see ReferenceBudget.
   ReferenceResult scan(std::string_view input, int condition = 0,
-                       const ReferenceCustom& custom = nullptr, size_t budget = 0) const;
+                       const ReferenceCustom& custom = nullptr, ReferenceBudget budget = {}) const;
 
  private:
   struct ParsedRule {
@@ -93,6 +108,14 @@ class ReferenceMatcher {
     bool empty_matches;  // whether the head can match the empty text
   };
   std::vector<ParsedRule> rules_;
+  // By condition and first byte: the rules that can match there (indices
+  // into rules_, in order); at_end_: those that can match the empty text.
+  static constexpr int kConditions = 32;
+  std::vector<std::vector<size_t>> at_byte_ = std::vector<std::vector<size_t>>(kConditions * 256);
+  std::vector<std::vector<size_t>> at_end_ = std::vector<std::vector<size_t>>(kConditions);
+  // The walks' sets of positions, kept from scan to scan (so a matcher is
+  // used by one thread at a time).
+  std::unique_ptr<Spares> spares_;
 };
 
 // The UTF-8 form of a code point, as the output writer forms it: 1 to 4
