@@ -27,12 +27,19 @@ namespace fuzzing {
 // kReferenceLimit bytes, and gives up where its walks look at more than
 // kReferenceWorkPerByte positions per byte (plus kReferenceWorkBase): such
 // texts, and longer ones, are checked without it, and the real program, as
-// it runs, stands in for the reference.
+// it runs, stands in for the reference. Texts take about 5 to 40 per byte,
+// the most found about 560. Where the walks up to a token start have
+// looked at more than kReferenceWorkPace per byte up to there (plus the
+// base), the scan gives up at once instead of at the end of its budget:
+// nearly all of the reference's time went to texts that used up the budget
+// and then proved nothing.
 inline constexpr size_t kReferenceLimit = 8192;
 inline constexpr size_t kReferenceWorkPerByte = 400;
 inline constexpr size_t kReferenceWorkBase = 200000;
-inline size_t reference_budget(size_t length) {
-  return kReferenceWorkBase + kReferenceWorkPerByte * length;
+inline constexpr size_t kReferenceWorkPace = 1600;
+inline lex::testing::ReferenceBudget reference_budget(size_t length) {
+  return {kReferenceWorkBase + kReferenceWorkPerByte * length, kReferenceWorkBase,
+          kReferenceWorkPace};
 }
 
 // The bytes a scan's match loop may read (ScannerCore::examined) for a text
@@ -163,8 +170,12 @@ inline void check_agreement(const std::string& program, const FuzzCase& c, const
       std::fprintf(stderr, "reference scan stopped: %s\n", expected->error.c_str());
       std::abort();
     }
-    check_same("tokens: reference vs engine at the chosen block size", c,
-               lex::testing::describe(expected->tokens), lex::testing::describe(cut.tokens));
+    if (expected->tokens != cut.tokens) {
+      check_same("tokens: reference vs engine at the chosen block size", c,
+                 lex::testing::describe(expected->tokens), lex::testing::describe(cut.tokens));
+      std::fprintf(stderr, "MISMATCH: tokens: reference vs engine (alike when written out)\n");
+      std::abort();
+    }
     check_same(("output: reference vs the real " + program).c_str(), c, expected->output, real);
   }
   check_same(("output: real " + program + " vs engine at the chosen block size").c_str(), c, real,

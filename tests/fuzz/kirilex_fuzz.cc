@@ -4,7 +4,7 @@
 // block size (see fuzz_input.h). For each input:
 //  - the real Transliterator (its tables, word path and other fast paths)
 //    runs it, as the program does (8192-byte reads) and with the chosen
-//    block size;
+//    block size (the scanners and buffers are kept from input to input);
 //  - the engine harness runs the transliterator's rule set, compiled in this
 //    process, with the chosen block size, on the Latin-block steps written
 //    out again below;
@@ -52,38 +52,53 @@ void latin_step(uint32_t id, int64_t& depth, Push push, Pop pop) {
   std::abort();
 }
 
+// The real transliterator, kept from input to input: its scanner is the
+// one Transliterator::transliterate builds (the program's tables, fast
+// paths on), and each run starts as a new one's would (Scanner::run, and a
+// new Transliterator).
+class RealTransliterator {
+ public:
+  RealTransliterator()
+      : scanner_(kirilex::kTables, kirilex::kRules, transliterator_, output_.writer()) {}
+
+  // The output of `input` from `start`, read in blocks of `block_size`
+  // (8192, as the program reads, or the chosen size); `examined` receives
+  // the bytes the match loop read.
+  const std::string& run(const std::string& input, int start, int block_size,
+                         size_t* examined = nullptr) {
+    output_.clear();
+    transliterator_ = kirilex::Transliterator();
+    scanner_.set_block_size(block_size);
+    lex::testing::read_string(input, [&](std::FILE* in) { scanner_.run(in, start); });
+    if (examined != nullptr) *examined = scanner_.examined();
+    return output_.text();
+  }
+
+ private:
+  kirilex::Transliterator transliterator_;
+  lex::testing::StringOutput output_;
+  lex::Scanner<kirilex::Transliterator> scanner_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const CompiledRules compiled(kirilex::kRuleSet);
   static const ReferenceMatcher reference(kirilex::kRuleSet);
+  static lex::testing::HarnessScanner harness(compiled);
+  // One reads as the program does, one in the chosen blocks.
+  static RealTransliterator as_run;
+  static RealTransliterator cut_run;
+  static fuzzing::FuzzCase c;
 
-  fuzzing::FuzzCase c;
   if (!fuzzing::parse_case(data, size, c)) return 0;
   const bool text_mode = (c.mode & 1) != 0;
   const int start = text_mode ? kirilex::PLAIN_TEXT : kirilex::HTML_TEXT;
 
-  // The real transliterator: as the program runs it (8192-byte reads) when
-  // `block_size` is 0, else with its own tables read in blocks of that size.
-  size_t real_examined = 0;
-  const auto real_run = [&](int block_size) {
-    return lex::testing::filter_string(c.text, [&](std::FILE* in, lex::OutputWriter& out) {
-      kirilex::Transliterator transliterator;
-      if (block_size == 0) {
-        transliterator.transliterate(in, out, text_mode);
-        return;
-      }
-      lex::Scanner<kirilex::Transliterator> scanner(kirilex::kTables, kirilex::kRules,
-                                                    transliterator, out);
-      scanner.set_block_size(block_size);
-      scanner.run(in, start);
-      real_examined = scanner.examined();
-    });
-  };
   // The engine harness, with a fresh counter as every run of the program.
   int64_t engine_depth = 0;
-  const auto cut = lex::testing::scan(
-      compiled, c.text, c.block_size, start,
+  const lex::testing::ScanResult& cut = harness.scan(
+      c.text, c.block_size, start,
       [&](uint32_t id, lex::ScannerCore& scanner, lex::Match&) {
         latin_step(
             id, engine_depth, [&] { scanner.push_state(kirilex::LATIN_BLOCK); },
@@ -93,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The expected output: the reference's for short texts, else the real
   // transliterator's as the program runs it.
-  const std::string real = real_run(0);
+  const std::string& real = as_run.run(c.text, start, lex::ScanBuffer::kBlockSize);
   lex::testing::ReferenceResult expected;
   if (c.with_reference()) {
     int64_t depth = 0;
@@ -106,22 +121,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         },
         fuzzing::reference_budget(c.text.size()));
   }
+  size_t real_examined = 0;
   fuzzing::check_agreement("transliterator", c, real, cut, c.with_reference() ? &expected : nullptr,
-                           real_run(c.block_size));
+                           cut_run.run(c.text, start, c.block_size, &real_examined));
   // A line end is a blank and a separator whatever its convention: without
   // carriage returns of its own, the text with a CR before every LF comes
   // out as the output with a CR before every LF.
   if (c.text.find('\r') == std::string::npos) {
-    const auto crlf = [](const std::string& s) {
-      std::string out;
-      for (char ch : s) out += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-      return out;
+    static std::string text_crlf;
+    static std::string real_crlf;
+    const auto crlf = [](const std::string& s, std::string& out) {
+      out.clear();
+      for (char ch : s) {
+        if (ch == '\n') out += '\r';
+        out += ch;
+      }
     };
-    const std::string got =
-        lex::testing::filter_string(crlf(c.text), [&](std::FILE* in, lex::OutputWriter& out) {
-          kirilex::Transliterator().transliterate(in, out, text_mode);
-        });
-    if (got != crlf(real)) {
+    crlf(c.text, text_crlf);
+    crlf(real, real_crlf);
+    if (cut_run.run(text_crlf, start, lex::ScanBuffer::kBlockSize) != real_crlf) {
       std::fprintf(stderr, "the CR LF version of the text converts otherwise\n");
       std::abort();
     }

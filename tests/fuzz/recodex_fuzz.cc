@@ -2,7 +2,8 @@
 // Fuzz target for the converter. Byte 0 chooses the encoding, byte 1 the
 // read block size (see fuzz_input.h). For each input:
 //  - the real Converter (its tables and fast paths) runs it, as the program
-//    does (8192-byte reads) and with the chosen block size;
+//    does (8192-byte reads) and with the chosen block size (the scanners
+//    and buffers are kept from input to input);
 //  - the engine harness runs the converter's rule set, compiled in this
 //    process, with the chosen block size, on the converter's steps written
 //    out again below;
@@ -12,9 +13,12 @@
 // match loops of the harness and of the real converter at the chosen block
 // size must stay within the bounded work (fuzz_input.h). Independently, with -utf8 a text without
 // '<' and '&' must come out byte for byte as it went in.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "converter/code_pages.h"
 #include "converter/converter.h"
@@ -29,6 +33,20 @@ namespace {
 using lex::testing::CompiledRules;
 using lex::testing::ReferenceMatcher;
 
+// What the byte step writes for each byte in `encoding`, made once per
+// encoding.
+const std::array<std::string, 256>& mapped_bytes(const recodex::Encoding& encoding) {
+  static std::vector<std::unique_ptr<std::array<std::string, 256>>> all(recodex::kEncodings.size());
+  auto& mapped = all[static_cast<size_t>(&encoding - recodex::kEncodings.data())];
+  if (mapped == nullptr) {
+    mapped = std::make_unique<std::array<std::string, 256>>();
+    for (int byte = 0; byte < 256; ++byte)
+      (*mapped)[byte] = encoding.raw_bytes ? std::string(1, static_cast<char>(byte))
+                                           : lex::testing::utf8((*encoding.table)[byte]);
+  }
+  return *mapped;
+}
+
 // What the converter's custom step `id` writes for the matched `text`.
 std::string converter_step(uint32_t id, std::string_view text, const recodex::Encoding& encoding) {
   const recodex::CodePageTable& table = *encoding.table;
@@ -41,31 +59,52 @@ std::string converter_step(uint32_t id, std::string_view text, const recodex::En
       const uint32_t value = static_cast<uint32_t>(std::stoul(digits, nullptr, hex ? 16 : 10));
       return lex::testing::utf8(value <= 255 ? table[value] : value);
     }
-    case recodex::kMapByte: {
-      const uint8_t byte = static_cast<uint8_t>(text[0]);
-      return encoding.raw_bytes ? std::string(1, text[0]) : lex::testing::utf8(table[byte]);
-    }
+    case recodex::kMapByte:
+      return mapped_bytes(encoding)[static_cast<uint8_t>(text[0])];
   }
   std::fprintf(stderr, "unknown converter step %u\n", id);
   std::abort();
 }
 
-// The real converter: as the program runs it (8192-byte reads) when
-// `block_size` is 0, else with its own tables read in blocks of that size
-// (then `examined` receives the bytes its match loop read).
-std::string real_converter(const recodex::Encoding& encoding, const std::string& input,
-                           int block_size = 0, size_t* examined = nullptr) {
-  return lex::testing::filter_string(input, [&](std::FILE* in, lex::OutputWriter& out) {
-    recodex::Converter converter(*encoding.table, encoding.raw_bytes);
-    if (block_size == 0) {
-      converter.convert(in, out);
-      return;
-    }
-    lex::Scanner<recodex::Converter> scanner(recodex::kTables, recodex::kRules, converter, out);
-    scanner.set_block_size(block_size);
-    scanner.run(in, recodex::INITIAL);
-    if (examined != nullptr) *examined = scanner.examined();
-  });
+// The real converter of one encoding, kept from input to input: its
+// scanner is the one Converter::convert builds (the program's tables, fast
+// paths on), and each run starts as a new one's would (Scanner::run).
+class RealConverter {
+ public:
+  explicit RealConverter(const recodex::Encoding& encoding)
+      : converter_(*encoding.table, encoding.raw_bytes),
+        scanner_(recodex::kTables, recodex::kRules, converter_, output_.writer()) {}
+
+  // The output of `input` read in blocks of `block_size` (8192, as the
+  // program reads, or the chosen size); `examined` receives the bytes the
+  // match loop read.
+  const std::string& run(const std::string& input, int block_size, size_t* examined = nullptr) {
+    output_.clear();
+    scanner_.set_block_size(block_size);
+    lex::testing::read_string(input, [&](std::FILE* in) { scanner_.run(in, recodex::INITIAL); });
+    if (examined != nullptr) *examined = scanner_.examined();
+    return output_.text();
+  }
+
+ private:
+  recodex::Converter converter_;
+  lex::testing::StringOutput output_;
+  lex::Scanner<recodex::Converter> scanner_;
+};
+
+// Two real converters per encoding, made when first needed: one reads as
+// the program does, one in the chosen blocks (their outputs are compared).
+struct RealConverters {
+  RealConverter as_run;
+  RealConverter cut;
+  explicit RealConverters(const recodex::Encoding& encoding) : as_run(encoding), cut(encoding) {}
+};
+
+RealConverters& real_converters(const recodex::Encoding& encoding) {
+  static std::vector<std::unique_ptr<RealConverters>> all(recodex::kEncodings.size());
+  const size_t index = static_cast<size_t>(&encoding - recodex::kEncodings.data());
+  if (all[index] == nullptr) all[index] = std::make_unique<RealConverters>(encoding);
+  return *all[index];
 }
 
 const recodex::Encoding& utf8_encoding() {
@@ -79,12 +118,20 @@ const recodex::Encoding& utf8_encoding() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const CompiledRules compiled(recodex::kRuleSet);
   static const ReferenceMatcher reference(recodex::kRuleSet);
+  static lex::testing::HarnessScanner harness(compiled);
+  static fuzzing::FuzzCase c;
+  static std::string plain;
 
-  fuzzing::FuzzCase c;
   if (!fuzzing::parse_case(data, size, c)) return 0;
   const recodex::Encoding& encoding = recodex::kEncodings[c.mode % recodex::kEncodings.size()];
 
+  const std::array<std::string, 256>& mapped = mapped_bytes(encoding);
   const auto engine_steps = [&](uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {
+    if (id == recodex::kMapByte) {  // the commonest step, without a copy
+      const std::string& bytes = mapped[match.text[0]];
+      scanner.out().write(bytes.data(), bytes.size());
+      return;
+    }
     const std::string bytes = converter_step(
         id, std::string_view(reinterpret_cast<const char*>(match.text), match.length), encoding);
     scanner.out().write(bytes.data(), bytes.size());
@@ -95,24 +142,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The expected output: the reference's for short texts, else the real
   // converter's as the program runs it.
-  const std::string real = real_converter(encoding, c.text);
-  const auto cut =
-      lex::testing::scan(compiled, c.text, c.block_size, 0, engine_steps, c.with_reference());
+  RealConverters& real = real_converters(encoding);
+  const std::string& real_output = real.as_run.run(c.text, lex::ScanBuffer::kBlockSize);
+  const lex::testing::ScanResult& cut =
+      harness.scan(c.text, c.block_size, 0, engine_steps, c.with_reference());
   lex::testing::ReferenceResult expected;
   if (c.with_reference())
     expected = reference.scan(c.text, 0, reference_steps, fuzzing::reference_budget(c.text.size()));
   size_t real_examined = 0;
-  fuzzing::check_agreement("converter", c, real, cut, c.with_reference() ? &expected : nullptr,
-                           real_converter(encoding, c.text, c.block_size, &real_examined));
+  fuzzing::check_agreement("converter", c, real_output, cut,
+                           c.with_reference() ? &expected : nullptr,
+                           real.cut.run(c.text, c.block_size, &real_examined));
   fuzzing::check_work("the engine at the chosen block size", c, cut.examined);
   fuzzing::check_work("the real converter at the chosen block size", c, real_examined);
 
   // -utf8 copies every byte that no reference or meta tag covers; without
   // '<' and '&' nothing can start one.
-  std::string plain = c.text;
+  plain = c.text;
   for (char& ch : plain)
     if (ch == '<' || ch == '&') ch = '#';
-  fuzzing::check_same("-utf8 on a text without '<' and '&'", c, plain,
-                      real_converter(utf8_encoding(), plain));
+  fuzzing::check_same(
+      "-utf8 on a text without '<' and '&'", c, plain,
+      real_converters(utf8_encoding()).as_run.run(plain, lex::ScanBuffer::kBlockSize));
   return 0;
 }

@@ -18,7 +18,8 @@
 # 3. build-fuzz/: the same targets with AddressSanitizer and
 #    UndefinedBehaviorSanitizer; every input of both corpora runs once there.
 #
-# Environment: JOBS=N workers per target; MINIMIZE=1 afterwards merges into
+# Environment: JOBS=N workers per target, RECODEX_JOBS, KIRILEX_JOBS and
+# CLI_JOBS for one target (0 leaves it out); MINIMIZE=1 afterwards merges into
 # tests/fuzz/corpus/<target> the fewest inputs of the working corpus that
 # add coverage (the committed corpus stays minimised); SKIP_REPLAY=1 leaves
 # out step 3.
@@ -35,8 +36,18 @@ cd "$(dirname "$0")/../.."
 
 seconds="${1:-60}"
 cores="$(nproc)"
-targets=(recodex kirilex cli)
-jobs="${JOBS:-$(((cores + ${#targets[@]} - 1) / ${#targets[@]}))}"
+build_jobs=$((cores < 8 ? cores : 8))
+all_targets=(recodex kirilex cli)
+jobs="${JOBS:-$(((cores + ${#all_targets[@]} - 1) / ${#all_targets[@]}))}"
+# The workers of one target: <TARGET>_JOBS, else JOBS.
+jobs_of() {
+  local name="${1^^}_JOBS"
+  echo "${!name:-$jobs}"
+}
+targets=()
+for target in "${all_targets[@]}"; do
+  [ "$(jobs_of "$target")" -gt 0 ] && targets+=("$target")
+done
 
 configure() {  # build dir, compiler flags, sanitizers in the targets (ON/OFF), linker flags
   mkdir -p "$1"
@@ -44,7 +55,7 @@ configure() {  # build dir, compiler flags, sanitizers in the targets (ON/OFF), 
     -DCMAKE_CXX_FLAGS="$2" -DCMAKE_EXE_LINKER_FLAGS="$4" -DFILTERS_FUZZ=ON \
     -DFILTERS_FUZZ_SANITIZERS="$3" >"$1/configure.log" 2>&1 ||
     { cat "$1/configure.log"; exit 1; }
-  cmake --build "$1" -j "$cores" --target recodex_fuzz kirilex_fuzz cli_fuzz fuzz_seeds \
+  cmake --build "$1" -j "$build_jobs" --target recodex_fuzz kirilex_fuzz cli_fuzz fuzz_seeds \
     >"$1/build.log" 2>&1 || { tail -n 40 "$1/build.log"; exit 1; }
 }
 
@@ -70,7 +81,7 @@ fuzz() {
   (cd "$dir/${target}-workers" &&
     "$dir/${target}_fuzz" "$dir/corpus/$target" "$OLDPWD/tests/fuzz/corpus/$target" \
       "$dir/seeds/$target" \
-      -jobs="$jobs" -workers="$jobs" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
+      -jobs="$(jobs_of "$target")" -workers="$(jobs_of "$target")" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
       -rss_limit_mb=4096 -dict="$dir/seeds/${target}.dict" -print_final_stats=1 \
       -artifact_prefix="$dir/findings/${target}_fuzz/" >/dev/null 2>&1)
 }
@@ -78,7 +89,7 @@ fuzz() {
 # The sum of one final statistic over a target's workers.
 total() { cat "build-fuzz-fast/$1-workers"/fuzz-*.log | awk -v key="stat::$2:" '$1 == key { sum += $2 } END { print sum + 0 }'; }
 
-echo "== fuzzing ${targets[*]/%/_fuzz} for ${seconds} s, ${jobs} workers each"
+echo "== fuzzing for ${seconds} s:$(for t in "${targets[@]}"; do printf ' %s_fuzz (%s workers)' "$t" "$(jobs_of "$t")"; done)"
 pids=()
 for target in "${targets[@]}"; do
   fuzz "$target" &
