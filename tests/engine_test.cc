@@ -153,6 +153,30 @@ TEST_P(Engine, SameTokensWhateverTheBlockSize) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Engine, ::testing::ValuesIn(cases()));
 
+// One scanner kept for input after input (as the fuzz targets keep theirs)
+// gives what a new scanner gives each input: the same tokens, output and
+// bytes examined, after runs that grew the buffer, left failed marks behind
+// or ended deep in the stack.
+TEST_P(Engine, ARunStartsAsANewScannersWould) {
+  const EngineCase& c = GetParam();
+  TestRules rules(c.rules);
+  CompiledRules compiled(rules.set());
+  HarnessScanner reused(compiled);
+  const std::string inputs[] = {c.input,
+                                std::string(20000, '(') + c.input + std::string(40000, '<'),
+                                c.input + c.input, std::string(3000, '<') + c.input, c.input};
+  for (int block : {8192, 7}) {
+    for (const std::string& input : inputs) {
+      const ScanResult& again = reused.scan(input, block);
+      const ScanResult fresh = scan(compiled, input, block);
+      EXPECT_EQ(describe(again.tokens), describe(fresh.tokens))
+          << c.name << ", blocks of " << block;
+      EXPECT_TRUE(again.output == fresh.output) << c.name << ", blocks of " << block;
+      EXPECT_EQ(again.examined, fresh.examined) << c.name << ", blocks of " << block;
+    }
+  }
+}
+
 TEST(Engine, MatchesStraddlingBlocksAndLongerThanTheBuffer) {
   TestRules rules({{0, {A}, "<[^>]+>", {write("T")}}, {0, {A}, "&#[0-9]{1,5};", {write("R")}}});
   CompiledRules compiled(rules.set());
@@ -341,6 +365,18 @@ TEST(EngineDeath, StackUnderflowIsFatal) {
   TestRules rules({{0, {A}, "x", {echo(), pop_state()}}});
   CompiledRules compiled(rules.set());
   EXPECT_EXIT(scan(compiled, "ax"), ::testing::ExitedWithCode(2),
+              "^start-condition stack underflow\n$");
+}
+
+// A run that ends inside nested conditions leaves nothing on the stack
+// for the next: there, a pop is the underflow as in a new scanner.
+TEST(EngineDeath, ARunStartsWithAnEmptyStack) {
+  TestRules rules(
+      {{0, {A, B}, "\\(", {echo(), push_state(B)}}, {0, {A, B}, "\\)", {echo(), pop_state()}}});
+  CompiledRules compiled(rules.set());
+  HarnessScanner reused(compiled);
+  EXPECT_EQ(reused.scan("((((").output, "((((");
+  EXPECT_EXIT(reused.scan(")"), ::testing::ExitedWithCode(2),
               "^start-condition stack underflow\n$");
 }
 

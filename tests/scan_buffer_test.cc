@@ -2,7 +2,8 @@
 // The input buffer's growth at its limits: one match as long as the whole
 // input grows the buffer step by step up to a capacity limit, keeps every
 // byte, and ends with the overflow message at the limit instead of trying
-// the same size again. The limit is set low, so that no test needs gigabytes.
+// the same size again; a buffer opened again starts over. The limit is set
+// low, so that no test needs gigabytes.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,13 +20,13 @@ struct Growth {
   std::string held;                // the pending text at the end
 };
 
-// Reads all of `input` as one pending text (a match attempt that never
-// ends before the input does), through blocks of at most `block` bytes.
-Growth read_as_one_match(const std::string& input, size_t limit, int block) {
+// Reads all of `input` into `buffer` as one pending text (a match attempt
+// that never ends before the input does), through blocks of at most `block`
+// bytes.
+Growth read_as_one_match(ScanBuffer& buffer, const std::string& input, size_t limit, int block) {
   std::string copy = input;
   std::FILE* stream = fmemopen(copy.data(), copy.size(), "rb");
   EXPECT_NE(stream, nullptr);
-  ScanBuffer buffer;
   buffer.set_capacity_limit(limit);
   buffer.set_block_size(block);
   buffer.open(stream, nullptr);
@@ -38,6 +39,11 @@ Growth read_as_one_match(const std::string& input, size_t limit, int block) {
   growth.held.assign(reinterpret_cast<const char*>(buffer.bytes()), buffer.held());
   std::fclose(stream);
   return growth;
+}
+
+Growth read_as_one_match(const std::string& input, size_t limit, int block) {
+  ScanBuffer buffer;
+  return read_as_one_match(buffer, input, limit, block);
 }
 
 std::string text_of(size_t length) {
@@ -69,6 +75,20 @@ TEST(ScanBufferGrowth, DoublesUpToTheLimitAndKeepsEveryByte) {
       EXPECT_TRUE(growth.held == input) << c.limit << " " << c.length << " " << block;
     }
   }
+}
+
+// A buffer opened again for the next input starts over as a new one: at
+// the initial capacity, growing by the same steps, holding only the new
+// input.
+TEST(ScanBufferGrowth, AReopenedBufferStartsOver) {
+  ScanBuffer buffer;
+  const std::string first = text_of(100000);
+  EXPECT_EQ(read_as_one_match(buffer, first, 1 << 20, 8192).capacities.back(), 131072u);
+  const std::string second(40000, 'b');
+  const Growth growth = read_as_one_match(buffer, second, 1 << 20, 97);
+  EXPECT_EQ(growth.capacities, (std::vector<size_t>{16384, 32768, 65536}));
+  EXPECT_TRUE(growth.held == second);
+  EXPECT_EQ(buffer.marks()[0], 0);
 }
 
 // A pending text that fills the buffer at its limit (capacity - 1 bytes,
