@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Fuzz target for the transliterator. Byte 0 chooses the mode (odd: text
-// mode, from PLAIN_TEXT; even: a page, from HTML_TEXT), byte 1 the read
-// block size (see fuzz_input.h). For each input:
+// Fuzz target for the transliterator. Byte 0 chooses the mode (bit 0: text
+// mode, from PLAIN_TEXT, else a page, from HTML_TEXT; bit 1: -latin, the
+// Cyrillic rule set and its tables), byte 1 the read block size (see
+// fuzz_input.h). For each input:
 //  - the real Transliterator (its tables, word path and other fast paths)
 //    runs it, as the program does (8192-byte reads) and with the chosen
 //    block size (the scanners and buffers are kept from input to input);
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "tests/engine_harness.h"
@@ -23,6 +25,8 @@
 #include "tests/reference_matcher.h"
 #include "transliterator/conditions.h"
 #include "transliterator/generated_tables.h"
+#include "transliterator/latin_rule_set.h"
+#include "transliterator/latin_tables.h"
 #include "transliterator/rule_set.h"
 #include "transliterator/transliterator.h"
 
@@ -58,8 +62,8 @@ void latin_step(uint32_t id, int64_t& depth, Push push, Pop pop) {
 // new Transliterator).
 class RealTransliterator {
  public:
-  RealTransliterator()
-      : scanner_(kirilex::kTables, kirilex::kRules, transliterator_, output_.writer()) {}
+  RealTransliterator(const lex::DfaTables& tables, std::span<const lex::Rule> rules)
+      : scanner_(tables, rules, transliterator_, output_.writer()) {}
 
   // The output of `input` from `start`, read in blocks of `block_size`
   // (8192, as the program reads, or the chosen size); `examined` receives
@@ -80,24 +84,40 @@ class RealTransliterator {
   lex::Scanner<kirilex::Transliterator> scanner_;
 };
 
+// What one rule set needs, made once: its rules compiled in this process,
+// the reference, the harness and two real transliterators, one reading as
+// the program does, one in the chosen blocks.
+struct Checks {
+  CompiledRules compiled;
+  ReferenceMatcher reference;
+  lex::testing::HarnessScanner harness;
+  RealTransliterator as_run;
+  RealTransliterator cut_run;
+  Checks(const lex::RuleSet& rule_set, const lex::DfaTables& tables,
+         std::span<const lex::Rule> rules)
+      : compiled(rule_set),
+        reference(rule_set),
+        harness(compiled),
+        as_run(tables, rules),
+        cut_run(tables, rules) {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const CompiledRules compiled(kirilex::kRuleSet);
-  static const ReferenceMatcher reference(kirilex::kRuleSet);
-  static lex::testing::HarnessScanner harness(compiled);
-  // One reads as the program does, one in the chosen blocks.
-  static RealTransliterator as_run;
-  static RealTransliterator cut_run;
+  static Checks forward(kirilex::kRuleSet, kirilex::kTables, kirilex::kRules);
+  static Checks latin(kirilex::latin::kRuleSet, kirilex::latin::kTables, kirilex::latin::kRules);
   static fuzzing::FuzzCase c;
 
   if (!fuzzing::parse_case(data, size, c)) return 0;
   const bool text_mode = (c.mode & 1) != 0;
   const int start = text_mode ? kirilex::PLAIN_TEXT : kirilex::HTML_TEXT;
+  Checks& checks = (c.mode & 2) != 0 ? latin : forward;
+  const ReferenceMatcher& reference = checks.reference;
 
   // The engine harness, with a fresh counter as every run of the program.
   int64_t engine_depth = 0;
-  const lex::testing::ScanResult& cut = harness.scan(
+  const lex::testing::ScanResult& cut = checks.harness.scan(
       c.text, c.block_size, start,
       [&](uint32_t id, lex::ScannerCore& scanner, lex::Match&) {
         latin_step(
@@ -108,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The expected output: the reference's for short texts, else the real
   // transliterator's as the program runs it.
-  const std::string& real = as_run.run(c.text, start, lex::ScanBuffer::kBlockSize);
+  const std::string& real = checks.as_run.run(c.text, start, lex::ScanBuffer::kBlockSize);
   lex::testing::ReferenceResult expected;
   if (c.with_reference()) {
     int64_t depth = 0;
@@ -123,11 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   size_t real_examined = 0;
   fuzzing::check_agreement("transliterator", c, real, cut, c.with_reference() ? &expected : nullptr,
-                           cut_run.run(c.text, start, c.block_size, &real_examined));
+                           checks.cut_run.run(c.text, start, c.block_size, &real_examined));
   // A line end is a blank and a separator whatever its convention: without
   // carriage returns of its own, the text with a CR before every LF comes
-  // out as the output with a CR before every LF.
-  if (c.text.find('\r') == std::string::npos) {
+  // out as the output with a CR before every LF (forward).
+  if (&checks == &forward && c.text.find('\r') == std::string::npos) {
     static std::string text_crlf;
     static std::string real_crlf;
     const auto crlf = [](const std::string& s, std::string& out) {
@@ -139,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     crlf(c.text, text_crlf);
     crlf(real, real_crlf);
-    if (cut_run.run(text_crlf, start, lex::ScanBuffer::kBlockSize) != real_crlf) {
+    if (checks.cut_run.run(text_crlf, start, lex::ScanBuffer::kBlockSize) != real_crlf) {
       std::fprintf(stderr, "the CR LF version of the text converts otherwise\n");
       std::abort();
     }
