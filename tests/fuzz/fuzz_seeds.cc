@@ -22,6 +22,7 @@
 
 #include "converter/rules.h"
 #include "tests/rule_inputs.h"
+#include "transliterator/dictionary_rule_set.h"
 #include "transliterator/latin_rule_set.h"
 #include "transliterator/rule_set.h"
 
@@ -106,8 +107,11 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[1];
   const int count = argc == 3 ? std::atoi(argv[2]) : 200;
   write_program(dir, "recodex", {{recodex::kRuleSet}}, count, 1);
-  // Mode bit 1 chooses -latin (kirilex_fuzz.cc).
-  write_program(dir, "kirilex", {{kirilex::kRuleSet, 2, 0}, {kirilex::latin::kRuleSet, 2, 2}},
+  // Mode bit 1 chooses -latin, else bit 2 -dict (kirilex_fuzz.cc).
+  write_program(dir, "kirilex",
+                {{kirilex::kRuleSet, 6, 0},
+                 {kirilex::latin::kRuleSet, 2, 2},
+                 {kirilex::dict::kRuleSet, 6, 4}},
                 count, 2);
   return 0;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target for the transliterator. Byte 0 chooses the mode (bit 0: text
 // mode, from PLAIN_TEXT, else a page, from HTML_TEXT; bit 1: -latin, the
-// Cyrillic rule set and its tables), byte 1 the read block size (see
+// Cyrillic rule set and its tables; else bit 2: -dict, the rule set with
+// the dictionary's), byte 1 the read block size (see
 // fuzz_input.h). For each input:
 //  - the real Transliterator (its tables, word path and other fast paths)
 //    runs it, as the program does (8192-byte reads) and with the chosen
@@ -24,6 +25,8 @@
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/reference_matcher.h"
 #include "transliterator/conditions.h"
+#include "transliterator/dictionary_rule_set.h"
+#include "transliterator/dictionary_tables.h"
 #include "transliterator/generated_tables.h"
 #include "transliterator/latin_rule_set.h"
 #include "transliterator/latin_tables.h"
@@ -107,12 +110,13 @@ struct Checks {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Checks forward(kirilex::kRuleSet, kirilex::kTables, kirilex::kRules);
   static Checks latin(kirilex::latin::kRuleSet, kirilex::latin::kTables, kirilex::latin::kRules);
+  static Checks dictionary(kirilex::dict::kRuleSet, kirilex::dict::kTables, kirilex::dict::kRules);
   static fuzzing::FuzzCase c;
 
   if (!fuzzing::parse_case(data, size, c)) return 0;
   const bool text_mode = (c.mode & 1) != 0;
   const int start = text_mode ? kirilex::PLAIN_TEXT : kirilex::HTML_TEXT;
-  Checks& checks = (c.mode & 2) != 0 ? latin : forward;
+  Checks& checks = (c.mode & 2) != 0 ? latin : (c.mode & 4) != 0 ? dictionary : forward;
   const ReferenceMatcher& reference = checks.reference;
 
   // The engine harness, with a fresh counter as every run of the program.
@@ -146,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            checks.cut_run.run(c.text, start, c.block_size, &real_examined));
   // A line end is a blank and a separator whatever its convention: without
   // carriage returns of its own, the text with a CR before every LF comes
-  // out as the output with a CR before every LF (forward).
-  if (&checks == &forward && c.text.find('\r') == std::string::npos) {
+  // out as the output with a CR before every LF, in every rule set.
+  if (c.text.find('\r') == std::string::npos) {
     static std::string text_crlf;
     static std::string real_crlf;
     const auto crlf = [](const std::string& s, std::string& out) {
