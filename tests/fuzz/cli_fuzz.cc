@@ -127,9 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string last;
   for (std::string line; std::getline(lines, line); last = line)
     if (!std::regex_match(line, message_line())) finding("an unknown message", args, err);
-  const std::string kDone = ": Done.";
-  const bool done = last.size() >= kDone.size() &&
-                    last.compare(last.size() - kDone.size(), kDone.size(), kDone) == 0;
+  // The whole line: an argument quoted in an error message may end the same.
+  const bool done = last == std::string((flags & 1) ? "kirilex" : "recodex") + ": Done.";
   // Status 0 after "Done." or after the help text (which writes nothing to
   // standard error); never "Done." with another status.
   if (!(flags & 8) && ((code == 0 && !done && !err.empty()) || (code != 0 && done)))
