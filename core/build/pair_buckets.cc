@@ -12,14 +12,18 @@
 // the typical text holds a pair that the merged product stops and the
 // exact stops do not (the stops it adds), and a tiny amount per such pair
 // of bytes whatever the text, so that among merges the text never sees the
-// narrower one wins. Stopping more is always safe; it only hands text to
-// the automaton sooner.
+// narrower one wins. The typical text is short: a pair it does not hold
+// counts as often as its two bytes would meet by chance (the product of
+// their counts over the text's length), so that a pair of common bytes
+// that it happens to lack (a run of full stops) is not stopped for free. Stopping more is always
+// safe; it only hands text to the automaton sooner.
 //
 // Digraphs get one bucket of their own: every head before every byte that
 // begins a second letter. The writer looks each one up, so marking more
 // places than there are digraphs costs a lookup and nothing else.
 #include "core/build/pair_buckets.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstddef>
 #include <map>
@@ -41,6 +45,15 @@ PairBuckets pair_buckets(const ByteMatrix& stops, const ByteMatrix& digraphs,
   std::vector<std::vector<double>> count(256, std::vector<double>(256, 0));
   for (size_t i = 0; i + 1 < typical_text.size(); ++i)
     count[static_cast<uint8_t>(typical_text[i])][static_cast<uint8_t>(typical_text[i + 1])] += 1;
+  {
+    // Pairs the text does not hold, by chance.
+    std::array<double, 256> single{};
+    for (char c : typical_text) single[static_cast<uint8_t>(c)] += 1;
+    const double n = std::max<double>(1, static_cast<double>(typical_text.size()));
+    for (int x = 0; x < 256; ++x)
+      for (int y = 0; y < 256; ++y)
+        if (count[x][y] == 0) count[x][y] = single[x] * single[y] / n;
+  }
   std::array<Row, 256> rows;
   for (int x = 0; x < 256; ++x)
     for (int y = 0; y < 256; ++y) rows[x][y] = stops[x][y] != 0;

@@ -11,7 +11,9 @@ namespace lex {
 namespace {
 
 constexpr size_t kBlocks = kLongestPlainSpan / 64;
-constexpr size_t kMostDigraphs = kLongestPlainSpan / 2;
+// A span takes its tokens up to kLongestPlainSpan bytes and over the stop
+// after them.
+constexpr size_t kMostDigraphs = (kLongestPlainSpan + kLongerPlainLookahead) / 2;
 
 inline void put(uint8_t*& d, uint32_t form) {
   std::memcpy(d, &form, 4);
@@ -34,27 +36,25 @@ inline uint32_t digraph_at(const PlainSpanTables& t, const uint8_t* h, size_t& l
   return key != 0 ? t.digraph[row * 256 + key] : 0;
 }
 
-// Writes the plain token at p as a span would (a digraph, a two-byte token
-// or one byte) and returns its length; 0 where the writer's own limits stop
-// a span (a lead byte before a byte that makes no token of its form with
-// it). A length equal to the automaton's match there means that match is
-// this token: a digraph or two-byte token of the tables is one, and a byte
-// whose rule is none writes nothing alone and is taken as a lead.
-size_t write_token(const PlainSpanTables& t, const uint8_t* p, uint8_t*& d) {
+// The plain token at p as a span takes it (a digraph, a two-byte token or
+// one byte): its length, and in `digraph` a digraph's output (else 0); 0
+// where the writer's own limits stop a span (a lead byte before a byte that
+// makes no token of its form with it). A length equal to the automaton's
+// match there means that match is this token: a digraph or two-byte token
+// of the tables is one, and a byte whose rule is none writes nothing alone
+// and is taken as a lead.
+size_t plain_token(const PlainSpanTables& t, const uint8_t* p, uint32_t& digraph) {
+  digraph = 0;
   if (t.head_row[p[0]] != 0) {
     size_t length;
     if (const uint32_t form = digraph_at(t, p, length); form != 0) {
-      put(d, form);
+      digraph = form;
       return length;
     }
   }
-  if ((t.form[p[0]] >> 24) != 0) {
-    put(d, t.form[p[0]]);
-    return 1;
-  }
+  if ((t.form[p[0]] >> 24) != 0) return 1;
   if (t.first[p[0]] & t.second[p[1]] & kStopBits) return 0;
-  put(d, t.form[p[1]]);  // the lead byte of a two-byte token writes nothing
-  return 2;
+  return 2;  // the lead byte of a two-byte token writes nothing
 }
 
 }  // namespace
@@ -79,46 +79,53 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
   const size_t most_blocks =
       std::min(kBlocks, static_cast<size_t>(end - p - (kPlainSpanReach - 64)) / 64);
   uint8_t* out = d;
-  size_t at = 0;  // every token before it is written
+  PlainDigraph found[kMostDigraphs];
+  size_t count = 0;  // the digraphs in `found`, all from `at` on
+  size_t at = 0;     // every token before it is written
+  size_t from = 0;   // the tokens from `at` up to here are taken, not yet written
+  auto flush = [&](size_t upto) {
+    if (at < upto) out = write(t, p + at, upto - at, found, count, out);
+    at = std::max(at, upto);
+    count = 0;
+  };
   for (;;) {
-    // The first stop at or after `at` in the blocks at hand.
+    // The first stop at or after `from` in the blocks at hand.
     size_t stop = 0;
     bool stopped = false;
-    for (size_t block = at / 64; block < most_blocks; ++block) {
+    for (size_t block = from / 64; block < most_blocks; ++block) {
       while (blocks <= block) {
         const PlainMasks masks = classify(t, p + 64 * blocks);
         stops[blocks] = masks.stops;
         digraphs[blocks++] = masks.digraphs;
       }
-      const uint64_t from = block == at / 64 ? ~uint64_t{0} << (at % 64) : ~uint64_t{0};
-      if (const uint64_t found = stops[block] & from; found != 0) {
-        stop = 64 * block + static_cast<size_t>(__builtin_ctzll(found));
+      const uint64_t after = block == from / 64 ? ~uint64_t{0} << (from % 64) : ~uint64_t{0};
+      if (const uint64_t first = stops[block] & after; first != 0) {
+        stop = 64 * block + static_cast<size_t>(__builtin_ctzll(first));
         stopped = true;
         break;
       }
     }
     // The tokens end at the stop (or where the blocks end), or before the
-    // first position from which another match could reach it.
-    const size_t reach = stopped ? stop : std::max(64 * blocks, at);
+    // first position from which another match could reach it. The text
+    // from `from` to the stop holds no other stop, as the back-off needs.
+    const size_t reach = stopped ? stop : std::max(64 * blocks, from);
     size_t limit = reach;
     {
       uint32_t state = t.back_start;
-      for (size_t k = stopped ? stop + 1 : limit; k-- > at;) {
+      for (size_t k = stopped ? stop + 1 : limit; k-- > from;) {
         state = t.back_next[state + t.back_class[p[k]]];
         if (state == 0) break;
         if (t.back_accept[state]) limit = k;
       }
     }
     // A lead byte at the end belongs to a token that goes on past it.
-    if (limit > at && (t.form[p[limit - 1]] >> 24) == 0) --limit;
+    if (limit > from && (t.form[p[limit - 1]] >> 24) == 0) --limit;
     // The digraphs among the places marked; one that would cross `limit`
     // ends the tokens at its head.
-    PlainDigraph found[kMostDigraphs];
-    size_t count = 0;
-    size_t next = at;  // the first byte not taken by a digraph
-    for (size_t block = at / 64; 64 * block < limit; ++block) {
+    size_t next = from;  // the first byte not taken by a digraph
+    for (size_t block = from / 64; 64 * block < limit; ++block) {
       uint64_t heads = digraphs[block];
-      if (block == at / 64) heads &= ~uint64_t{0} << (at % 64);
+      if (block == from / 64) heads &= ~uint64_t{0} << (from % 64);
       for (; heads != 0; heads &= heads - 1) {
         const size_t head = 64 * block + static_cast<size_t>(__builtin_ctzll(heads));
         if (head >= limit) break;
@@ -134,29 +141,30 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
         next = head + length;
       }
     }
-    if (at < limit) out = write(t, p + at, limit - at, found, count, out);
-    at = std::max(at, limit);
+    from = std::max(from, limit);
     if (!stopped) {
+      flush(from);
       blocked = std::max<size_t>(reach - at, 1);
       break;
     }
     // The automaton decides the tokens up to and over the stop, each with
-    // one look that writes no memo. Most stops are false (no match but
-    // plain tokens starts there after all), and most others are a tag or
-    // a reference, which are copied; where every token is one of these,
-    // the tokens go on after them.
+    // one look that writes no memo. Most stops are false: every token there
+    // is the plain token that a span takes, and the span goes on over them
+    // without writing anything yet. Most others are a tag or a reference,
+    // which are copied; where every token is one of these, the tokens go on
+    // after them.
     bool decided = true;
-    while (at <= stop) {
-      if (end - (p + at) < static_cast<ptrdiff_t>(kPlainSpanReach + kLongerPlainLookahead) ||
-          t.inside[p[at]] || p + at < no_look) {
+    while (from <= stop) {
+      if (end - (p + from) < static_cast<ptrdiff_t>(kPlainSpanReach + kLongerPlainLookahead) ||
+          t.inside[p[from]] || p + from < no_look) {
         decided = false;
         break;
       }
-      const ShortMatch match = longer_match(dfa, entry, p + at, end, kLongerPlainLookahead);
+      const ShortMatch match = longer_match(dfa, entry, p + from, end, kLongerPlainLookahead);
       // A look that decides nothing, or reads far (ShortMatch::read_far), is
       // left to the match loop and its memo.
       if (match.rule == 0 || match.read_far()) {
-        no_look = p + at + (match.rule == 0 ? kLongerPlainLookahead : match.read);
+        no_look = p + from + (match.rule == 0 ? kLongerPlainLookahead : match.read);
         decided = false;
         break;
       }
@@ -164,28 +172,41 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       // cut to its head, and its rule is not the plain token's of its bytes.
       size_t length = match.length;
       const bool trailing = dfa.trail_head[match.rule] != 0;
-      if (trailing) length = trailing_cut(dfa, match.rule, p + at, length);
-      uint8_t* const mark = out;
-      if (trailing || length > 3 || length != write_token(t, p + at, out)) {
-        out = mark;
-        const uint32_t output = dfa.rule_output[match.rule];
-        if (output == kEchoOutput) {
-          std::memcpy(out, p + at, kLongerPlainLookahead);  // room and bytes for the longest
-          out += length;
-        } else if (output != 0) {
-          put(out, output);
-        } else {
-          decided = false;
-          break;
+      if (trailing) length = trailing_cut(dfa, match.rule, p + from, length);
+      if (!trailing && length <= 3 && count < kMostDigraphs) {
+        uint32_t form;
+        if (length == plain_token(t, p + from, form)) {
+          if (form != 0)
+            found[count++] = {static_cast<uint32_t>(from - at), static_cast<uint32_t>(length),
+                              form};
+          from += length;
+          continue;
         }
       }
-      at += length;
+      const uint32_t output = dfa.rule_output[match.rule];
+      if (output == 0) {
+        decided = false;
+        break;
+      }
+      flush(from);
+      if (output == kEchoOutput) {
+        std::memcpy(out, p + from, kLongerPlainLookahead);  // room and bytes for the longest
+        out += length;
+      } else {
+        put(out, output);
+      }
+      from += length;
+      at = from;
     }
     if (!decided) {
+      flush(from);
       blocked = stop + 1 - at;
       break;
     }
-    if (at >= 64 * most_blocks || t.inside[p[at]]) break;
+    if (from >= 64 * most_blocks || t.inside[p[from]]) {
+      flush(from);
+      break;
+    }
   }
   d = out;
   return at;
