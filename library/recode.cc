@@ -79,6 +79,8 @@ struct Recoder::State {
     });
   }
 
+  std::unique_ptr<State> fresh() const { return std::make_unique<State>(encoding); }
+
   const recodex::Encoding& encoding;
   recodex::Converter converter;
   detail::RedirectedSink sink;
@@ -94,20 +96,11 @@ Recoder::Recoder(Recoder&&) noexcept = default;
 Recoder& Recoder::operator=(Recoder&&) noexcept = default;
 
 std::string Recoder::operator()(std::string_view input) {
-  std::string output;
-  output.reserve(input.size());
-  detail::MemorySource source(input);
-  detail::StringSink sink(output);
-  detail::run_on(
-      *state_, [&] { return std::make_unique<State>(state_->encoding); }, source, sink, nullptr);
-  return output;
+  return detail::convert_string(*state_, input, input.size());
 }
 
 void Recoder::operator()(Reader& input, Writer& output) {
-  detail::ReaderSource source(input);
-  detail::WriterSink sink(output);
-  detail::run_on(
-      *state_, [&] { return std::make_unique<State>(state_->encoding); }, source, sink, &source);
+  detail::convert_stream(*state_, input, output);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <new>
+#include <string>
+#include <string_view>
 
 #include "core/runtime/fatal.h"
 #include "library/adapters.h"
@@ -30,13 +32,12 @@ void guarded_run(const ReaderSource* reader, Run&& run) {
   }
 }
 
-// Runs `state.scan(args...)` on `state`, or on a copy made by `fresh()`
-// when `state` is in use further up the stack.
-template <class State, class Fresh, class... Args>
-void run_on(State& state, Fresh&& fresh, Args&&... args) {
+// Runs `state.scan(args...)` on `state`, or on a new state of the same
+// settings (`state.fresh()`) when `state` is in use further up the stack.
+template <class State, class... Args>
+void run_on(State& state, Args&&... args) {
   if (state.busy) {
-    auto inner = fresh();
-    inner->scan(args...);
+    state.fresh()->scan(args...);
     return;
   }
   state.busy = true;
@@ -45,6 +46,25 @@ void run_on(State& state, Fresh&& fresh, Args&&... args) {
     ~Release() { busy = false; }
   } release{state.busy};
   state.scan(args...);
+}
+
+// A converter's call on a string; `room` is the output's first capacity.
+template <class State>
+std::string convert_string(State& state, std::string_view input, size_t room) {
+  std::string output;
+  output.reserve(room);
+  MemorySource source(input);
+  StringSink sink(output);
+  run_on(state, source, sink, nullptr);
+  return output;
+}
+
+// A converter's call from a reader to a writer.
+template <class State>
+void convert_stream(State& state, Reader& input, Writer& output) {
+  ReaderSource source(input);
+  WriterSink sink(output);
+  run_on(state, source, sink, &source);
 }
 
 }  // namespace serbian_filters::detail

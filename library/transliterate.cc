@@ -36,6 +36,8 @@ struct Transliterator::State {
     });
   }
 
+  std::unique_ptr<State> fresh() const { return std::make_unique<State>(options); }
+
   const Options options;
   const kirilex::RuleTables set;
   kirilex::Transliterator program;
@@ -51,21 +53,12 @@ Transliterator::Transliterator(Transliterator&&) noexcept = default;
 Transliterator& Transliterator::operator=(Transliterator&&) noexcept = default;
 
 std::string Transliterator::operator()(std::string_view input) {
-  std::string output;
   // Cyrillic letters take two bytes where Latin ones take one.
-  output.reserve(input.size() + input.size() / 2);
-  detail::MemorySource source(input);
-  detail::StringSink sink(output);
-  detail::run_on(
-      *state_, [&] { return std::make_unique<State>(state_->options); }, source, sink, nullptr);
-  return output;
+  return detail::convert_string(*state_, input, input.size() + input.size() / 2);
 }
 
 void Transliterator::operator()(Reader& input, Writer& output) {
-  detail::ReaderSource source(input);
-  detail::WriterSink sink(output);
-  detail::run_on(
-      *state_, [&] { return std::make_unique<State>(state_->options); }, source, sink, &source);
+  detail::convert_stream(*state_, input, output);
 }
 
 namespace {

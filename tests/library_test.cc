@@ -12,6 +12,7 @@
 
 #include <serbian_filters.hpp>
 
+#include "tests/library_options.h"
 #include "tests/run_program.h"
 
 namespace {
@@ -24,16 +25,7 @@ using testing_support::run_program;
 
 std::string fixture(const std::string& name) { return read_file(TEST_DATA_DIR "/" + name); }
 
-// Options by letters: t plain text, l to Latin, d the dictionary, s the
-// signature.
-Options options(std::string_view letters) {
-  Options options;
-  options.html = letters.find('t') == std::string_view::npos;
-  options.to_latin = letters.find('l') != std::string_view::npos;
-  options.dictionary = letters.find('d') != std::string_view::npos;
-  options.signature = letters.find('s') != std::string_view::npos;
-  return options;
-}
+using testing_support::options;
 
 testing_support::RunOptions with_input(const std::string& input) {
   testing_support::RunOptions run;

@@ -11,20 +11,13 @@
 
 #include <serbian_filters.hpp>
 
+#include "tests/library_options.h"
+
 namespace {
 
 using serbian_filters::Options;
 
-// Options by letters: t plain text, l to Latin, d the dictionary, s the
-// signature.
-Options options(std::string_view letters) {
-  Options options;
-  options.html = letters.find('t') == std::string_view::npos;
-  options.to_latin = letters.find('l') != std::string_view::npos;
-  options.dictionary = letters.find('d') != std::string_view::npos;
-  options.signature = letters.find('s') != std::string_view::npos;
-  return options;
-}
+using testing_support::options;
 
 struct Job {
   std::string input;
