@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "converter/code_pages.h"
-#include "converter/converter.h"
 #include "converter/help.h"
 #include "core/driver.h"
+#include "library/serbian_filters.hpp"
 
 namespace {
 
@@ -32,9 +32,9 @@ void require_encoding() {
   std::exit(1);
 }
 
-void convert(std::FILE* input, lex::OutputWriter& out) {
-  recodex::Converter converter(*g_encoding->table, g_encoding->raw_bytes);
-  converter.convert(input, out);
+void convert(serbian_filters::Reader& input, serbian_filters::Writer& output) {
+  // The library's name of the encoding is the option's without the dash.
+  serbian_filters::recode(input, output, g_encoding->option + 1);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include <string>
 
 #include "core/output_file.h"
+#include "core/runtime/fatal.h"
+#include "core/runtime/scan_buffer.h"
 
 namespace lex {
 namespace {
@@ -57,6 +59,36 @@ void open_standard_descriptors() {
     if (open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY) != fd) std::exit(1);
   }
 }
+
+// The input stream, read in the blocks the library asks for, through a
+// stream buffer large enough to get them from the system in fewer reads.
+class FileReader final : public serbian_filters::Reader {
+ public:
+  explicit FileReader(std::FILE* stream) : stream_(stream) {
+    std::setvbuf(stream_, nullptr, _IOFBF, ScanBuffer::kStreamBuffer);
+  }
+  size_t read(char* buffer, size_t size) override {
+    const size_t got = std::fread(buffer, 1, size, stream_);
+    if (got == 0 && std::ferror(stream_))
+      throw serbian_filters::Error(serbian_filters::ErrorCode::read_failed, kReadFailed);
+    return got;
+  }
+
+ private:
+  std::FILE* stream_;
+};
+
+// The output stream; a write that fails ends the run with the write error.
+class FileWriter final : public serbian_filters::Writer {
+ public:
+  explicit FileWriter(std::FILE* stream) : stream_(stream) {}
+  void write(const char* data, size_t size) override {
+    if (std::fwrite(data, 1, size, stream_) != size) write_failed();
+  }
+
+ private:
+  std::FILE* stream_;
+};
 
 bool same_file(int a, int b) {
   struct stat first, second;
@@ -123,13 +155,17 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
   std::fprintf(stderr, "Processing data from %s to %s...\n", input_name.c_str(),
                g_output_name.c_str());
 
-  {
-    OutputWriter out(output);
-    out.set_failure_handler(write_failed);
-    program.scan(input, out);
-    out.flush();
+  try {
+    FileReader reader(input);
+    FileWriter writer(output);
+    program.scan(reader, writer);
+  } catch (const serbian_filters::Error& error) {
+    // What was converted before the error has reached the output.
+    if (std::fflush(output) != 0) write_failed();
+    exit_with(2, "%s\n", error.what());
   }
   std::fclose(input);
+  if (std::fflush(output) != 0) write_failed();
   if (std::fclose(output) != 0 || !commit_output_file()) write_failed();
   std::fprintf(stderr, "%s: Done.\n", program.name);
   return 0;

@@ -4,12 +4,11 @@
 //
 //   0  after a run, the help text or the version
 //   1  command-line errors, files that cannot be opened, write errors
-//   2  fatal scanner errors (see runtime/fatal.h)
+//   2  fatal scanner errors (see runtime/fatal.h), as the library reports
+//      them
 #pragma once
 
-#include <cstdio>
-
-#include "core/output.h"
+#include "library/serbian_filters.hpp"
 
 namespace lex {
 
@@ -22,9 +21,10 @@ struct FilterProgram {
   bool (*take_option)(const char* arg);
   // Called after the last argument; may end the process with an error.
   void (*check_options)();
-  // Runs the scan from `input` to `out`, and whatever the program writes
-  // after it.
-  void (*scan)(std::FILE* input, OutputWriter& out);
+  // Runs the program's conversion from `input` to `output` through the
+  // library. The driver's writer ends the process when a write fails; its
+  // reader throws serbian_filters::Error when a read does.
+  void (*scan)(serbian_filters::Reader& input, serbian_filters::Writer& output);
 };
 
 // Examines the arguments, runs the program and returns its exit status

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// OutputWriter's stream side and the reference-text writer.
+// OutputWriter's sink side and the reference-text writer.
 #include "core/output.h"
 
 namespace lex {
@@ -7,10 +7,10 @@ namespace lex {
 OutputWriter::~OutputWriter() = default;
 
 bool OutputWriter::drain() {
-  if (used_ > 0 && !failed_) {
-    if (std::fwrite(buffer_, 1, used_, stream_) != used_) failed_ = true;
-  }
+  // Emptied first: a sink that throws leaves the writer as after a write.
+  const size_t length = used_;
   used_ = 0;
+  if (length > 0 && !failed_ && !sink_->write(buffer_, length)) failed_ = true;
   if (failed_ && on_failure_) {
     FailureHandler handler = on_failure_;
     on_failure_ = nullptr;
@@ -21,7 +21,7 @@ bool OutputWriter::drain() {
 
 bool OutputWriter::flush() {
   if (!drain()) return false;
-  if (std::fflush(stream_) != 0) {
+  if (!sink_->flush()) {
     failed_ = true;
     return drain();
   }
@@ -35,7 +35,7 @@ void OutputWriter::write_slow(const void* data, size_t length) {
     used_ = length;
     return;
   }
-  if (!failed_ && std::fwrite(data, 1, length, stream_) != length) {
+  if (!failed_ && !sink_->write(static_cast<const uint8_t*>(data), length)) {
     failed_ = true;
     drain();
   }

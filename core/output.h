@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The output side of both programs: OutputWriter collects bytes in one large
-// buffer and writes it to the output stream in few calls; `emit` writes a
+// buffer and writes it to the output sink (a C stream, or whatever the
+// library's caller writes to) in few calls; `emit` writes a
 // code point as UTF-8. write_reference_text writes a text in which
 // characters are given as decimal references "&#N;".
 #pragma once
@@ -10,20 +11,30 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/runtime/byte_streams.h"
+
 namespace lex {
 
 class OutputWriter {
  public:
-  // Called once when a write to the stream fails; it is expected not to
-  // return (the driver reports the error and exits).
+  // Called once when a write to the sink fails; it is expected not to
+  // return (it ends the process or throws).
   using FailureHandler = void (*)();
 
-  explicit OutputWriter(std::FILE* stream = stdout) : stream_(stream) {}
+  explicit OutputWriter(std::FILE* stream = stdout) : file_(stream), sink_(&file_) {}
+  explicit OutputWriter(ByteSink& sink) : file_(nullptr), sink_(&sink) {}
   OutputWriter(const OutputWriter&) = delete;
   OutputWriter& operator=(const OutputWriter&) = delete;
   ~OutputWriter();
 
   void set_failure_handler(FailureHandler handler) { on_failure_ = handler; }
+
+  // Drops whatever is buffered and a failure seen before: a writer used
+  // again after a run that ended in an error starts empty.
+  void discard() {
+    used_ = 0;
+    failed_ = false;
+  }
 
   void write(const void* data, size_t length) {
     if (length > kCapacity - used_) {
@@ -80,8 +91,8 @@ class OutputWriter {
     return 0;
   }
 
-  // Writes the buffered bytes to the stream and flushes it. Returns false
-  // (after calling the failure handler, if any) when the stream fails.
+  // Writes the buffered bytes to the sink and flushes it. Returns false
+  // (after calling the failure handler, if any) when the sink fails.
   bool flush();
 
   static constexpr size_t kCapacity = 1 << 16;
@@ -90,7 +101,8 @@ class OutputWriter {
   void write_slow(const void* data, size_t length);
   bool drain();
 
-  std::FILE* stream_;
+  FileSink file_;  // the sink of a writer made on a C stream
+  ByteSink* sink_;
   FailureHandler on_failure_ = nullptr;
   bool failed_ = false;
   size_t used_ = 0;

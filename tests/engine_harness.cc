@@ -150,4 +150,13 @@ std::string describe(const std::vector<Token>& tokens) {
   return text;
 }
 
+std::string fatal_message(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const FatalError& error) {
+    return error.what();
+  }
+  return "";
+}
+
 }  // namespace lex::testing

@@ -105,4 +105,7 @@ ScanResult scan(const CompiledRules& compiled, const std::string& input, int blo
 // "rule:text rule:text ..." with bytes below 0x20 written as \xHH.
 std::string describe(const std::vector<Token>& tokens);
 
+// The message of the fatal error that `run` ends in ("" when none).
+std::string fatal_message(const std::function<void()>& run);
+
 }  // namespace lex::testing

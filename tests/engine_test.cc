@@ -361,23 +361,21 @@ TEST(Engine, LongRunsInRangesKeepTheMemoExact) {
   }
 }
 
-TEST(EngineDeath, StackUnderflowIsFatal) {
+TEST(EngineFatal, StackUnderflowIsFatal) {
   TestRules rules({{0, {A}, "x", {echo(), pop_state()}}});
   CompiledRules compiled(rules.set());
-  EXPECT_EXIT(scan(compiled, "ax"), ::testing::ExitedWithCode(2),
-              "^start-condition stack underflow\n$");
+  EXPECT_EQ(fatal_message([&] { scan(compiled, "ax"); }), "start-condition stack underflow");
 }
 
 // A run that ends inside nested conditions leaves nothing on the stack
 // for the next: there, a pop is the underflow as in a new scanner.
-TEST(EngineDeath, ARunStartsWithAnEmptyStack) {
+TEST(EngineFatal, ARunStartsWithAnEmptyStack) {
   TestRules rules(
       {{0, {A, B}, "\\(", {echo(), push_state(B)}}, {0, {A, B}, "\\)", {echo(), pop_state()}}});
   CompiledRules compiled(rules.set());
   HarnessScanner reused(compiled);
   EXPECT_EQ(reused.scan("((((").output, "((((");
-  EXPECT_EXIT(reused.scan(")"), ::testing::ExitedWithCode(2),
-              "^start-condition stack underflow\n$");
+  EXPECT_EQ(fatal_message([&] { reused.scan(")"); }), "start-condition stack underflow");
 }
 
 TEST(Engine, StackGrowsPastItsFirstAllocation) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/runtime/scan_buffer.h"
+#include "tests/engine_harness.h"
 
 namespace lex {
 namespace {
@@ -93,11 +94,11 @@ TEST(ScanBufferGrowth, AReopenedBufferStartsOver) {
 
 // A pending text that fills the buffer at its limit (capacity - 1 bytes,
 // with no room left to see the end of the input) is the overflow.
-TEST(ScanBufferGrowthDeath, ThePendingTextFillingTheLimitIsFatal) {
+TEST(ScanBufferGrowth, ThePendingTextFillingTheLimitIsFatal) {
   for (const auto& [limit, length] :
        {std::pair<size_t, size_t>{40000, 39999}, {40000, 100000}, {16384, 16383}, {32769, 40000}}) {
-    EXPECT_EXIT(read_as_one_match(text_of(length), limit, 8192), ::testing::ExitedWithCode(2),
-                "^fatal error - scanner input buffer overflow\n$")
+    EXPECT_EQ(testing::fatal_message([&] { read_as_one_match(text_of(length), limit, 8192); }),
+              "fatal error - scanner input buffer overflow")
         << limit << " " << length;
   }
 }

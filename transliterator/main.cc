@@ -5,10 +5,8 @@
 #include <cstring>
 
 #include "core/driver.h"
-#include "transliterator/latin_rule_set.h"
-#include "transliterator/latin_tables.h"
+#include "library/serbian_filters.hpp"
 #include "transliterator/texts.h"
-#include "transliterator/transliterator.h"
 
 namespace {
 
@@ -39,15 +37,13 @@ bool take_option(const char* arg) {
 
 void no_check() {}
 
-void transliterate(std::FILE* input, lex::OutputWriter& out) {
-  kirilex::Transliterator transliterator;
-  if (g_latin)
-    transliterator.transliterate(kirilex::latin::kTables, kirilex::latin::kRules, input, out,
-                                 g_text_mode, true);
-  else
-    transliterator.transliterate(input, out, g_text_mode, g_dictionary);
-  if (g_signature)
-    lex::write_reference_text(out, g_latin ? kirilex::kLatinSignature : kirilex::kSignature);
+void transliterate(serbian_filters::Reader& input, serbian_filters::Writer& output) {
+  serbian_filters::Options options;
+  options.html = !g_text_mode;
+  options.to_latin = g_latin;
+  options.dictionary = g_dictionary;
+  options.signature = g_signature;
+  serbian_filters::transliterate(input, output, options);
 }
 
 }  // namespace

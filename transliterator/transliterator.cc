@@ -6,16 +6,22 @@
 #include "transliterator/dictionary_rule_set.h"
 #include "transliterator/dictionary_tables.h"
 #include "transliterator/generated_tables.h"
+#include "transliterator/latin_rule_set.h"
+#include "transliterator/latin_tables.h"
 #include "transliterator/rule_set.h"
 
 namespace kirilex {
 
+RuleTables rule_tables(bool to_latin, bool dictionary) {
+  if (to_latin) return {latin::kTables, latin::kRules};
+  if (dictionary) return {dict::kTables, dict::kRules};
+  return {kTables, kRules};
+}
+
 void Transliterator::transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode,
                                    bool dictionary) {
-  if (dictionary)
-    transliterate(dict::kTables, dict::kRules, input, out, text_mode, true);
-  else
-    transliterate(kTables, kRules, input, out, text_mode, true);
+  const RuleTables set = rule_tables(false, dictionary);
+  transliterate(set.tables, set.rules, input, out, text_mode, true);
 }
 
 void Transliterator::transliterate(const lex::DfaTables& tables, std::span<const lex::Rule> rules,
@@ -24,6 +30,7 @@ void Transliterator::transliterate(const lex::DfaTables& tables, std::span<const
   lex::Scanner<Transliterator> scanner(tables, rules, *this, out);
   scanner.set_fast_paths(fast_paths);
   scanner.set_block_size(block_size);
+  start();
   scanner.run(input, text_mode ? PLAIN_TEXT : HTML_TEXT);
 }
 

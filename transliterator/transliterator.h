@@ -14,6 +14,16 @@
 
 namespace kirilex {
 
+// A compiled rule set of the transliterator: its tables and its rules.
+struct RuleTables {
+  const lex::DfaTables& tables;
+  std::span<const lex::Rule> rules;
+};
+
+// The table set of a run: Cyrillic to Latin (-latin), or Latin to Cyrillic
+// with or without the dictionary (-dict, which -latin leaves out).
+RuleTables rule_tables(bool to_latin, bool dictionary);
+
 class Transliterator {
  public:
   // Scans the whole of `input` into `out`, from PLAIN_TEXT when `text_mode`,
@@ -28,6 +38,10 @@ class Transliterator {
   void transliterate(const lex::DfaTables& tables, std::span<const lex::Rule> rules,
                      std::FILE* input, lex::OutputWriter& out, bool text_mode, bool fast_paths,
                      int32_t block_size = 8192);
+
+  // Sets the program's state as a run starts (the scanner runs from
+  // PLAIN_TEXT or HTML_TEXT): outside every Latin block.
+  void start() { latin_depth_ = 0; }
 
   // The steps of rules 14 to 16 and 53.
   void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);

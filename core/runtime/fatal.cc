@@ -1,15 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Fatal scanner errors: one line on standard error, exit status 2.
+// Fatal scanner errors (see fatal.h).
 #include "core/runtime/fatal.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace lex {
 
-void fatal_error(const char* message) {
-  std::fprintf(stderr, "%s\n", message);
-  std::exit(2);
-}
+void fatal_error(const char* message) { throw FatalError(message); }
 
 }  // namespace lex

@@ -1,11 +1,26 @@
 // SPDX-License-Identifier: MIT
-// The one routine through which every fatal scanner error ends the process.
+// The one routine through which every fatal scanner error leaves the
+// engine: it throws FatalError with the error's message. The programs end
+// there (the message on standard error, exit status 2); the library turns it
+// into an error of its own for its caller.
 #pragma once
+
+#include <exception>
 
 namespace lex {
 
-// Writes `message` and a newline to standard error and exits with status 2.
-// Whatever the caller flushed before reaches the output.
+class FatalError : public std::exception {
+ public:
+  explicit FatalError(const char* message) : message_(message) {}
+  // One of the messages below.
+  const char* what() const noexcept override { return message_; }
+
+ private:
+  const char* message_;
+};
+
+// Throws FatalError(message). Whatever the caller flushed before reaches
+// the output.
 [[noreturn]] void fatal_error(const char* message);
 
 // The messages, word for word.

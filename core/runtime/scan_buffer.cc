@@ -20,11 +20,16 @@ void ScanBuffer::fail(const char* message) {
 }
 
 void ScanBuffer::open(std::FILE* stream, OutputWriter* output) {
-  stream_ = stream;
-  output_ = output;
   // The scanner asks for blocks of at most 8192 bytes; a larger stream
   // buffer below it lets the system deliver them in fewer reads.
-  std::setvbuf(stream_, nullptr, _IOFBF, kStreamBuffer);
+  std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
+  file_ = FileSource(stream);
+  open(file_, output);
+}
+
+void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
+  source_ = &source;
+  output_ = output;
   if (storage_ == nullptr) {
     capacity_ = kInitialCapacity;
     storage_ = static_cast<uint8_t*>(std::calloc(capacity_ + 2, 1));
@@ -93,13 +98,13 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
   while (capacity_ <= pending + 1) grow();
   const size_t room = capacity_ - pending - 1;
   const size_t want = room < block_size_ ? room : block_size_;
-  size_t got = std::fread(storage_ + held_, 1, want, stream_);
+  const ptrdiff_t got = source_->read(storage_ + held_, want);
+  if (got < 0) fail(kReadFailed);
   if (got == 0) {
-    if (std::ferror(stream_)) fail(kReadFailed);
     at_end_ = true;
     return false;
   }
-  held_ += got;
+  held_ += static_cast<size_t>(got);
   storage_[held_] = 0;
   storage_[held_ + 1] = 0;
   return true;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // ScanBuffer: the scanner's input buffer.
 //
-// The input is read in blocks of at most 8192 bytes into `storage`, which
+// The input is read from a ByteSource (a C stream, or the library's caller)
+// in blocks of at most 8192 bytes into `storage`, which
 // has capacity + 2 bytes: the two bytes after the held bytes are always zero
 // (end marks). A refill keeps the pending text (from the start of the
 // current match attempt to the end of the held bytes) by moving it to the
@@ -23,6 +24,7 @@
 #include <cstring>
 
 #include "core/output.h"
+#include "core/runtime/byte_streams.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -40,11 +42,13 @@ class ScanBuffer {
   ScanBuffer& operator=(const ScanBuffer&) = delete;
   ~ScanBuffer();
 
-  // Allocates the storage (fatal error when it cannot) and sets the stream.
-  // A buffer can be opened again for the next stream: it keeps its storage
+  // Allocates the storage (fatal error when it cannot) and sets the source.
+  // A buffer can be opened again for the next source: it keeps its storage
   // and starts over at the initial capacity.
   // `output` is flushed before any fatal error of the buffer, so that what
   // was written before the error reaches the output.
+  void open(ByteSource& source, OutputWriter* output);
+  // The same on a C stream, with a stream buffer of kStreamBuffer bytes.
   void open(std::FILE* stream, OutputWriter* output);
 
   // Moves the pending text that starts at `keep_from` to the front (setting
@@ -94,7 +98,8 @@ class ScanBuffer {
   bool resize(size_t capacity);
   [[noreturn]] void fail(const char* message);
 
-  std::FILE* stream_ = nullptr;
+  FileSource file_;  // the source of a buffer opened on a C stream
+  ByteSource* source_ = nullptr;
   OutputWriter* output_ = nullptr;
   uint8_t* storage_ = nullptr;  // capacity + 2 bytes
   Mark* marks_ = nullptr;       // capacity + 2 states

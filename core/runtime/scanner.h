@@ -102,7 +102,7 @@ class ScannerCore {
   // runs (tests hold the fast paths against this).
   void set_fast_paths(bool on) { fast_paths_ = on; }
 
-  // Flushes what was written so far and ends the process with `message`.
+  // Flushes what was written so far and throws FatalError(message).
   [[noreturn]] void fatal(const char* message);
 
  protected:
@@ -183,6 +183,7 @@ class Scanner : public ScannerCore {
   // stack. A scanner can run one input after another; each run starts as a
   // new scanner's would, with its buffer's storage reused.
   void run(std::FILE* input, int condition);
+  void run(ByteSource& input, int condition);
 
   // Reads blocks of at most `size` bytes (for tests).
   void set_block_size(int32_t size) { buffer_.set_block_size(size); }
@@ -193,6 +194,9 @@ class Scanner : public ScannerCore {
   // where it stopped. Everything it needs is held in locals: the output's
   // byte stores could otherwise alias the engine's fields.
   size_t fast_tokens(size_t pos);
+
+  // The run from the opened buffer.
+  void scan(int condition);
 
   void act(int rule, Match& match);
 
@@ -208,6 +212,17 @@ class Scanner : public ScannerCore {
 template <class Program>
 void Scanner<Program>::run(std::FILE* input, int condition) {
   buffer_.open(input, &out_);
+  scan(condition);
+}
+
+template <class Program>
+void Scanner<Program>::run(ByteSource& input, int condition) {
+  buffer_.open(input, &out_);
+  scan(condition);
+}
+
+template <class Program>
+void Scanner<Program>::scan(int condition) {
   pos_ = 0;
   fast_run_blocked_ = 0;
   plain_blocked_ = 0;

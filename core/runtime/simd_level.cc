@@ -2,6 +2,7 @@
 // Choosing the instruction-set level (see simd_level.h).
 #include "core/runtime/simd_level.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -30,8 +31,9 @@ SimdLevel from_environment(SimdLevel best) {
   return best;
 }
 
-SimdLevel& current() {
-  static SimdLevel level = from_environment(best_simd_level());
+// Read as every scan starts, on any thread; set only by tests.
+std::atomic<SimdLevel>& current() {
+  static std::atomic<SimdLevel> level{from_environment(best_simd_level())};
   return level;
 }
 
@@ -42,10 +44,10 @@ SimdLevel best_simd_level() {
   return best;
 }
 
-SimdLevel simd_level() { return current(); }
+SimdLevel simd_level() { return current().load(std::memory_order_relaxed); }
 
 void set_simd_level(SimdLevel level) {
-  current() = level < best_simd_level() ? level : best_simd_level();
+  current().store(level < best_simd_level() ? level : best_simd_level(), std::memory_order_relaxed);
 }
 
 const char* simd_level_name(SimdLevel level) {

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// Where the engine reads its input and writes its output: a ByteSource
+// delivers blocks to the scan buffer, a ByteSink takes the output writer's
+// full buffers. FileSource and FileSink are the programs' C streams; the
+// library puts its callers' readers, writers and strings behind the same
+// two interfaces. One virtual call per block keeps them off the hot path.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace lex {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads up to `most` bytes (most > 0) into `to`: how many, 0 at the end
+  // of the input, or -1 when reading failed. It may also throw; the
+  // exception reaches the scanner's caller unchanged.
+  virtual ptrdiff_t read(uint8_t* to, size_t most) = 0;
+};
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Takes all `length` bytes; false when writing failed. It may also throw.
+  virtual bool write(const uint8_t* data, size_t length) = 0;
+  // Passes on what was written (the end of a run); false when that failed.
+  virtual bool flush() { return true; }
+};
+
+class FileSource final : public ByteSource {
+ public:
+  explicit FileSource(std::FILE* stream = nullptr) : stream_(stream) {}
+  ptrdiff_t read(uint8_t* to, size_t most) override {
+    const size_t got = std::fread(to, 1, most, stream_);
+    if (got == 0 && std::ferror(stream_)) return -1;
+    return static_cast<ptrdiff_t>(got);
+  }
+
+ private:
+  std::FILE* stream_;
+};
+
+class FileSink final : public ByteSink {
+ public:
+  explicit FileSink(std::FILE* stream) : stream_(stream) {}
+  bool write(const uint8_t* data, size_t length) override {
+    return std::fwrite(data, 1, length, stream_) == length;
+  }
+  bool flush() override { return std::fflush(stream_) == 0; }
+
+ private:
+  std::FILE* stream_;
+};
+
+}  // namespace lex

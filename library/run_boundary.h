@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// Where a conversion leaves the engine: its fatal errors and exhausted
+// memory become the library's Error, the exception of a caller's Reader
+// is rethrown as it was, and a converter that is already running (a
+// caller's Reader or Writer that calls it again) runs the inner call on a
+// fresh state of its own.
+#pragma once
+
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "core/runtime/fatal.h"
+#include "library/adapters.h"
+#include "library/serbian_filters.hpp"
+
+namespace serbian_filters::detail {
+
+// The code of an engine error, by its message.
+ErrorCode error_code_of(const char* message) noexcept;
+
+// Runs `run()`, which scans from `reader` (or from memory, when null).
+template <class Run>
+void guarded_run(const ReaderSource* reader, Run&& run) {
+  try {
+    run();
+  } catch (const lex::FatalError& error) {
+    if (reader != nullptr) reader->rethrow_failure();
+    throw Error(error_code_of(error.what()), error.what());
+  } catch (const std::bad_alloc&) {
+    throw Error(ErrorCode::out_of_memory, "out of memory");
+  }
+}
+
+// Runs `state.scan(args...)` on `state`, or on a new state of the same
+// settings (`state.fresh()`) when `state` is in use further up the stack.
+template <class State, class... Args>
+void run_on(State& state, Args&&... args) {
+  if (state.busy) {
+    state.fresh()->scan(args...);
+    return;
+  }
+  state.busy = true;
+  struct Release {
+    bool& busy;
+    ~Release() { busy = false; }
+  } release{state.busy};
+  state.scan(args...);
+}
+
+// A converter's call on a string; `room` is the output's first capacity.
+template <class State>
+std::string convert_string(State& state, std::string_view input, size_t room) {
+  std::string output;
+  output.reserve(room);
+  MemorySource source(input);
+  StringSink sink(output);
+  run_on(state, source, sink, nullptr);
+  return output;
+}
+
+// A converter's call from a reader to a writer.
+template <class State>
+void convert_stream(State& state, Reader& input, Writer& output) {
+  ReaderSource source(input);
+  WriterSink sink(output);
+  run_on(state, source, sink, &source);
+}
+
+}  // namespace serbian_filters::detail

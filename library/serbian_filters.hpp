@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// serbian-filters: the conversions of recodex and kirilex as a library.
+//
+//   recode        a page from one of the 8-bit encodings (or UTF-8) to UTF-8,
+//                 numeric character references decoded, a charset meta tag
+//                 replaced by a UTF-8 one
+//   transliterate a UTF-8 page or text from Serbian Latin to Cyrillic (or,
+//                 with `to_latin`, from Cyrillic to Latin)
+//
+// Each comes as a one-shot call on memory and as a streaming call from a
+// Reader to a Writer, in blocks, in linear time and memory that stays flat
+// however long the input. The output is byte for byte what the programs
+// write (without the signature comment unless it is asked for).
+//
+// Errors are thrown as serbian_filters::Error, with a code; an exception that
+// a caller's Reader or Writer throws passes through unchanged. No call
+// exits or writes to a standard stream.
+//
+// Threads: the library has no mutable global state. Any number of threads
+// may convert at the same time; a Recoder or a Transliterator object is used
+// by one thread at a time.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace serbian_filters {
+
+// The library's version, "1.0.0".
+const char* version() noexcept;
+
+enum class ErrorCode {
+  unknown_encoding = 1,  // recode: no encoding of that name
+  read_failed,           // the input could not be read
+  write_failed,          // the output could not be written
+  out_of_memory,         // memory ran out (or a match grew past what can be held)
+  internal,              // a fault of the library itself; never expected
+};
+
+class Error : public std::runtime_error {
+ public:
+  Error(ErrorCode code, const std::string& message);
+  ErrorCode code() const noexcept { return code_; }
+
+ private:
+  ErrorCode code_;
+};
+
+// Where a streaming call reads: read() fills `buffer` with up to `size`
+// bytes (size > 0) and returns how many, 0 only at the end of the input. It
+// reports a failure by throwing.
+class Reader {
+ public:
+  virtual ~Reader() = default;
+  virtual size_t read(char* buffer, size_t size) = 0;
+};
+
+// Where a streaming call writes: write() takes all `size` bytes or throws.
+class Writer {
+ public:
+  virtual ~Writer() = default;
+  virtual void write(const char* data, size_t size) = 0;
+};
+
+// ----------------------------------------------------------------------------
+// recode
+
+// The encoding names that recode takes: those of recodex's options without
+// the dash ("cp1250", "latin2", "iso8859-2", "koi8-r", "utf8", ...). Names
+// are compared without regard to case, '-' and '_', and the usual
+// aliases are taken too ("windows-1250", "ISO-8859-2", "IBM852", "UTF-8").
+std::vector<std::string> encodings();
+bool is_encoding(std::string_view name) noexcept;
+
+// A converter from one encoding, to be used again and again (it keeps its
+// buffers from call to call). Throws Error(unknown_encoding).
+class Recoder {
+ public:
+  explicit Recoder(std::string_view encoding);
+  ~Recoder();
+  Recoder(Recoder&&) noexcept;
+  Recoder& operator=(Recoder&&) noexcept;
+
+  std::string operator()(std::string_view input);
+  void operator()(Reader& input, Writer& output);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+std::string recode(std::string_view input, std::string_view encoding);
+void recode(Reader& input, Writer& output, std::string_view encoding);
+
+// ----------------------------------------------------------------------------
+// transliterate
+
+struct Options {
+  bool html = true;         // a page (false: plain text, as kirilex -text)
+  bool to_latin = false;    // Cyrillic to Latin (kirilex -latin)
+  bool dictionary = false;  // nj, lj, dž apart in the dictionary's words (-dict);
+                            // to Cyrillic only, ignored with to_latin
+  bool signature = false;   // append the signature comment, as kirilex does
+                            // without -nosig
+};
+
+// A transliterator with fixed options, to be used again and again.
+class Transliterator {
+ public:
+  explicit Transliterator(const Options& options = {});
+  ~Transliterator();
+  Transliterator(Transliterator&&) noexcept;
+  Transliterator& operator=(Transliterator&&) noexcept;
+
+  std::string operator()(std::string_view input);
+  void operator()(Reader& input, Writer& output);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+std::string transliterate(std::string_view input, const Options& options = {});
+void transliterate(Reader& input, Writer& output, const Options& options = {});
+
+}  // namespace serbian_filters

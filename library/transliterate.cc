@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// transliterate: the transliterator of kirilex behind the library's
+// interface.
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "core/output.h"
+#include "core/runtime/scanner.h"
+#include "library/adapters.h"
+#include "library/run_boundary.h"
+#include "library/serbian_filters.hpp"
+#include "transliterator/conditions.h"
+#include "transliterator/texts.h"
+#include "transliterator/transliterator.h"
+
+namespace serbian_filters {
+
+struct Transliterator::State {
+  explicit State(const Options& options)
+      : options(options),
+        set(kirilex::rule_tables(options.to_latin, options.dictionary)),
+        out(sink),
+        scanner(set.tables, set.rules, program, out) {}
+
+  void scan(lex::ByteSource& input, lex::ByteSink& output, const detail::ReaderSource* reader) {
+    out.discard();
+    sink.point_at(output);
+    detail::guarded_run(reader, [&] {
+      program.start();
+      scanner.run(input, options.html ? kirilex::HTML_TEXT : kirilex::PLAIN_TEXT);
+      if (options.signature)
+        lex::write_reference_text(
+            out, options.to_latin ? kirilex::kLatinSignature : kirilex::kSignature);
+      out.flush();
+    });
+  }
+
+  std::unique_ptr<State> fresh() const { return std::make_unique<State>(options); }
+
+  const Options options;
+  const kirilex::RuleTables set;
+  kirilex::Transliterator program;
+  detail::RedirectedSink sink;
+  lex::OutputWriter out;
+  lex::Scanner<kirilex::Transliterator> scanner;
+  bool busy = false;
+};
+
+Transliterator::Transliterator(const Options& options) : state_(std::make_unique<State>(options)) {}
+Transliterator::~Transliterator() = default;
+Transliterator::Transliterator(Transliterator&&) noexcept = default;
+Transliterator& Transliterator::operator=(Transliterator&&) noexcept = default;
+
+std::string Transliterator::operator()(std::string_view input) {
+  // Cyrillic letters take two bytes where Latin ones take one.
+  return detail::convert_string(*state_, input, input.size() + input.size() / 2);
+}
+
+void Transliterator::operator()(Reader& input, Writer& output) {
+  detail::convert_stream(*state_, input, output);
+}
+
+namespace {
+
+// This thread's transliterator for each set of options, kept from one
+// one-shot call to the next.
+Transliterator& cached_transliterator(const Options& options) {
+  thread_local std::array<std::optional<Transliterator>, 16> cache;
+  const size_t key = (options.html ? 1u : 0u) | (options.to_latin ? 2u : 0u) |
+                     (options.dictionary ? 4u : 0u) | (options.signature ? 8u : 0u);
+  if (!cache[key]) cache[key].emplace(options);
+  return *cache[key];
+}
+
+}  // namespace
+
+std::string transliterate(std::string_view input, const Options& options) {
+  return cached_transliterator(options)(input);
+}
+
+void transliterate(Reader& input, Writer& output, const Options& options) {
+  cached_transliterator(options)(input, output);
+}
+
+}  // namespace serbian_filters
