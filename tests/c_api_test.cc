@@ -298,6 +298,39 @@ TEST(CInterface, TurnsTheExceptionsOfCallbacksIntoStatuses) {
             SF_WRITE_FAILED);
 }
 
+// A read callback that converts with the handle that is reading from it,
+// and with a one-shot call, on the same thread.
+TEST(CInterface, ConvertsFromInsideItsOwnCallback) {
+  struct Nested {
+    sf_transliterator* handle;
+    bool done = false;
+  };
+  const auto read_nested = [](void* context, char* buffer, size_t size) -> ptrdiff_t {
+    Nested& nested = *static_cast<Nested*>(context);
+    if (nested.done) return 0;
+    nested.done = true;
+    const sf_options text = {0, 0, 0, 0};
+    char* inner = nullptr;
+    size_t inner_length = 0;
+    std::string got;
+    if (sf_transliterate("Ljubav", 6, &text, &inner, &inner_length) != SF_OK) return -1;
+    got += take(inner, inner_length);
+    if (sf_transliterator_run(nested.handle, "Njiva", 5, &inner, &inner_length) != SF_OK) return -1;
+    got += take(inner, inner_length);
+    const size_t length = std::min(size, got.size());
+    got.copy(buffer, length);
+    return static_cast<ptrdiff_t>(length);
+  };
+  const sf_options to_latin = {0, 1, 0, 0};
+  sf_transliterator* handle = sf_transliterator_new(&to_latin, nullptr);
+  ASSERT_NE(handle, nullptr);
+  Nested nested{handle};
+  Sink sink;
+  EXPECT_EQ(sf_transliterator_run_stream(handle, read_nested, &nested, write_sink, &sink), SF_OK);
+  EXPECT_EQ(sink.text, "LjubavNjiva");  // "ЉубавNjiva" from the inner calls
+  sf_transliterator_free(handle);
+}
+
 // Every pointer that is needed, null in turn: no crash, the output cleared.
 TEST(CInterface, RefusesNullPointers) {
   const sf_options options = sf_default_options();
