@@ -16,7 +16,7 @@ while IFS= read -r -d '' file; do
     missing=$((missing + 1))
   fi
 done < <(find . -path './build*' -prune -o -path './.git' -prune -o -type f \
-  \( -name '*.cc' -o -name '*.h' -o -name '*.sh' -o -name '*.py' -o -name '*.cmake' \
+  \( -name '*.cc' -o -name '*.c' -o -name '*.h' -o -name '*.sh' -o -name '*.py' -o -name '*.cmake' \
   -o -name CMakeLists.txt -o -name '*.1' -o -path ./.ci/run -o -path ./bench/run \) -print0)
 ((missing == 0)) || exit 1
 echo "licence: every source file has its SPDX line"
