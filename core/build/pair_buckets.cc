@@ -15,8 +15,9 @@
 // narrower one wins. The typical text is short: a pair it does not hold
 // counts as often as its two bytes would meet by chance (the product of
 // their counts over the text's length), so that a pair of common bytes
-// that it happens to lack (a run of full stops) is not stopped for free. Stopping more is always
-// safe; it only hands text to the automaton sooner.
+// that it happens to lack (a run of full stops) is not stopped for free.
+// Stopping more is always safe; it only hands text to the automaton
+// sooner.
 //
 // Digraphs get one bucket of their own: every head before every byte that
 // begins a second letter. The writer looks each one up, so marking more

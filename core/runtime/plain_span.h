@@ -7,11 +7,14 @@
 // A span starts at a token. Blocks of 64 bytes are classified into two bit
 // masks, the stops and the places where a digraph may start (one lookup in
 // the pair table per byte; plain_classify.h has a kernel per instruction
-// set). The span ends at its first stop, or, where the back-off automaton
+// set). The tokens end at the first stop, or, where the back-off automaton
 // reading backwards from that stop finds an earlier position from which
-// another match could reach it, there; and never inside a token. It is then
-// written with one lookup and one store per byte, and the digraphs at the
-// places marked.
+// another match could reach it, there; and never inside a token. There the
+// automaton decides the tokens up to and over the stop; where each is the
+// plain token a span takes (a false stop), the span goes on after them as
+// if it started there. Its tokens are written once, at its end or before a
+// token that is not plain (a tag is copied), with one lookup and one store
+// per byte, and the digraphs at the places marked.
 #pragma once
 
 #include <cstddef>
