@@ -5,6 +5,7 @@
 #include <serbian_filters.hpp>
 
 #include <exception>
+#include <new>
 
 namespace serbian_filters::python {
 namespace {
@@ -42,6 +43,24 @@ void register_errors(pybind11::module_& module) {
       PyErr_SetString(exception_of(error.code()), error.what());
     }
   });
+}
+
+void set_error_from_current_exception() {
+  try {
+    throw;
+  } catch (pybind11::error_already_set& error) {
+    error.restore();
+  } catch (const pybind11::builtin_exception& error) {
+    error.set_error();
+  } catch (const Error& error) {
+    PyErr_SetString(exception_of(error.code()), error.what());
+  } catch (const std::bad_alloc&) {
+    PyErr_NoMemory();
+  } catch (const std::exception& error) {
+    PyErr_SetString(library_error, error.what());
+  } catch (...) {
+    PyErr_SetString(library_error, "unknown C++ exception");
+  }
 }
 
 }  // namespace serbian_filters::python

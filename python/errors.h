@@ -12,4 +12,8 @@ namespace serbian_filters::python {
 // serbian_filters::Error into exceptions from then on.
 void register_errors(pybind11::module_& module);
 
+// Sets the Python exception of the C++ exception being handled, for code
+// outside pybind11's functions (the library's errors, pybind11's, memory).
+void set_error_from_current_exception();
+
 }  // namespace serbian_filters::python

@@ -4,6 +4,7 @@
 // binary file object to another in blocks, over the C++ library. The
 // conversions run without the interpreter lock (a short text keeps it: it
 // converts in less time than letting the lock go takes).
+
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <serbian_filters.hpp>
@@ -12,6 +13,7 @@
 
 #include "python/errors.h"
 #include "python/file_streams.h"
+#include "python/text_calls.h"
 #include "python/unicode_text.h"
 #include "python/unlocked.h"
 
@@ -20,39 +22,6 @@ namespace {
 
 namespace py = pybind11;
 using namespace pybind11::literals;
-
-// Texts of fewer bytes keep the lock.
-constexpr size_t kUnlockedFrom = 16 * 1024;
-
-py::str transliterate_text(const py::str& text, const Options& options) {
-  Utf8Text input(text.ptr());
-  const bool unlock = static_cast<size_t>(input.length()) >= kUnlockedFrom;
-  std::string output;
-  bool encoded;
-  {
-    MaybeUnlocked unlocked(unlock);
-    encoded = input.encode();
-    if (encoded) output = transliterate(input.bytes(), options);
-  }
-  if (!encoded) input.raise_encode_error();
-  return py::reinterpret_steal<py::str>(decode_utf8(output, "strict", unlock));
-}
-
-py::str to_cyrillic(const py::str& text, bool html, bool dictionary, bool signature) {
-  Options options;
-  options.html = html;
-  options.dictionary = dictionary;
-  options.signature = signature;
-  return transliterate_text(text, options);
-}
-
-py::str to_latin(const py::str& text, bool html, bool signature) {
-  Options options;
-  options.html = html;
-  options.to_latin = true;
-  options.signature = signature;
-  return transliterate_text(text, options);
-}
 
 // The bytes of a bytes-like object, held for the life of the object.
 class Bytes {
@@ -121,24 +90,6 @@ the same time. Errors: LookupError for an unknown encoding, MemoryError,
 UnicodeEncodeError for a str that UTF-8 cannot hold (a lone surrogate),
 and the file object's own exception when its read or write fails.)";
 
-constexpr const char* kToCyrillicDoc =
-    R"(Transliterates `text` from Serbian Latin to Serbian Cyrillic, as kirilex
-does: with html=True a page, whose markup, scripts, styles, comments and
-addresses stay as they are (kirilex); with html=False plain text (kirilex
--text). dictionary=True writes nj, lj and dž as two letters in the words of
-the built-in dictionary where Cyrillic has two (-dict). signature=True
-appends kirilex's signature comment.
-
->>> to_cyrillic('Ljubav je "sve"')
-'Љубав је „све“')";
-
-constexpr const char* kToLatinDoc =
-    R"(Transliterates `text` from Serbian Cyrillic to Serbian Latin, as
-kirilex -latin does, in the same places as to_cyrillic.
-
->>> to_latin('ЉУБАВ и Љубав', html=False)
-'LJUBAV i Ljubav')";
-
 constexpr const char* kRecodeDoc =
     R"(Converts the page `data` (bytes or another bytes-like object) from
 `encoding` to str, as recodex -<encoding> converts it to UTF-8: numeric
@@ -181,10 +132,7 @@ PYBIND11_MODULE(serbian_filters, module) {
   module.attr("__version__") = serbian_filters::version();
   register_errors(module);
 
-  module.def("to_cyrillic", &to_cyrillic, kToCyrillicDoc, py::arg("text"), py::arg("html") = true,
-             py::arg("dictionary") = false, py::arg("signature") = false);
-  module.def("to_latin", &to_latin, kToLatinDoc, py::arg("text"), py::arg("html") = true,
-             py::arg("signature") = false);
+  add_text_functions(module);
   module.def("recode", &recode_bytes, kRecodeDoc, py::arg("data"), py::arg("encoding"));
   module.def(
       "encodings", [] { return serbian_filters::encodings(); }, kEncodingsDoc);
