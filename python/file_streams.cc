@@ -27,6 +27,12 @@ constexpr size_t kBlock = 64 * 1024;
   throw py::error_already_set();
 }
 
+// A signal (Ctrl-C) is taken between blocks, even where the file objects
+// run no Python code.
+void check_signals() {
+  if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+}
+
 }  // namespace
 
 FileReader::FileReader(const py::object& source)
@@ -50,6 +56,7 @@ size_t FileReader::read(char* buffer, size_t size) {
 
 void FileReader::fill() {
   py::gil_scoped_acquire lock;
+  check_signals();
   start_ = end_ = 0;
   if (!readinto_.is_none()) {
     const py::object got = readinto_(block_object_);
@@ -86,6 +93,7 @@ FileWriter::FileWriter(const py::object& target)
 
 void FileWriter::write(const char* data, size_t size) {
   py::gil_scoped_acquire lock;
+  check_signals();
   py::object rest = py::bytes(data, size);
   size_t left = size;
   while (left > 0) {

@@ -227,7 +227,9 @@ bool fill(const uint8_t* in, size_t size, Unit* out, Unit* const out_end, uint32
 Utf8Text::Utf8Text(PyObject* text) : text_(text) {
   if (!PyUnicode_Check(text))
     throw py::type_error(std::string("text must be str, not ") + Py_TYPE(text)->tp_name);
+#if PY_VERSION_HEX < 0x030C0000
   if (PyUnicode_READY(text) != 0) throw py::error_already_set();
+#endif
   kind_ = PyUnicode_KIND(text);
   data_ = PyUnicode_DATA(text);
   length_ = PyUnicode_GET_LENGTH(text);
