@@ -60,11 +60,20 @@ char* encode_ucs2(const uint16_t* in, Py_ssize_t length, char* out) {
   const uint16_t* const end = in + length;
   while (in < end) {
     if (end - in >= 4) {
+      constexpr uint64_t kLanes = 0x0001000100010001ull;
       const uint64_t units = load64(in);
-      if ((units & 0xFF80FF80FF80FF80ull) == 0) {
+      if ((units & (0xFF80 * kLanes)) == 0) {
         for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(units >> (16 * i));
         in += 4;
         out += 4;
+        continue;
+      }
+      // Four of two bytes each, 0x80 to 0x7FF (a word of Cyrillic letters).
+      if ((units & (0xF800 * kLanes)) == 0 && (((units & (0x0780 * kLanes)) + 0x7F80 * kLanes) &
+                                               (0x8000 * kLanes)) == 0x8000 * kLanes) {
+        for (int i = 0; i < 4; ++i)
+          out = put_two(out, static_cast<uint32_t>(units >> (16 * i)) & 0x7FF);
+        in += 4;
         continue;
       }
     }
@@ -178,6 +187,15 @@ ptrdiff_t decode_one(const uint8_t* in, const uint8_t* end, uint32_t& c) {
   return 4;
 }
 
+// Whether the eight bytes of `word` are four characters of two bytes each,
+// their leads from 0xC2 (a word of Cyrillic letters): each lead 110xxxxx
+// with one of bits 4 to 1 set, each second byte 10xxxxxx.
+bool is_four_pairs(uint64_t word) {
+  constexpr uint64_t kLanes = 0x0001000100010001ull;
+  if ((word & (0xC0E0 * kLanes)) != 0x80C0 * kLanes) return false;
+  return (((word & (0x001E * kLanes)) + 0x00FF * kLanes) & (0x0100 * kLanes)) == 0x0100 * kLanes;
+}
+
 // Writes the code points of `in` into `out`, which holds as many as
 // measure() counted: each one takes one byte that is no continuation byte.
 // False where the text is no valid UTF-8 or a code point is out of the
@@ -193,6 +211,15 @@ bool fill(const uint8_t* in, size_t size, Unit* out, Unit* const out_end, uint32
         for (int i = 0; i < 8; ++i) out[i] = static_cast<Unit>(in[i]);
         in += 8;
         out += 8;
+        continue;
+      }
+      if (is_four_pairs(word)) {
+        for (int i = 0; i < 4; ++i) {
+          const uint32_t pair = static_cast<uint32_t>(word >> (16 * i));
+          out[i] = static_cast<Unit>(((pair & 0x1F) << 6) | ((pair >> 8) & 0x3F));
+        }
+        in += 8;
+        out += 4;
         continue;
       }
     }

@@ -40,11 +40,14 @@ def test_encoding_names():
 
 
 def test_utf8_keeps_invalid_bytes():
+    # Overlong forms, surrogates, cut sequences, stray continuation bytes,
+    # also amid four letters of two bytes.
     data = "Ćao \u201ešta\u201c ".encode() + b"\xff\xc3(\xed\xa0\x80\xf0\x9f &#x161;" + \
-        "kraj".encode()
+        b"\xc0\x80\xc1\xbf \xd0\x89\xd0\x89\xc0\x80\xd0\x89 \xd0\x89\xd0\x89\xd0\x89\xd0" + \
+        b"\xe0\x80\xaf\xf4\x90\x80\x80\x80\xbf" + "kraj".encode()
     got = sf.recode(data, encoding="utf8")
     assert got.encode("utf-8", "surrogateescape") == recodex(data, "-utf8")
-    assert "\udcff" in got and got.endswith("š" + "kraj")
+    assert "\udcff" in got and " š\udcc0" in got and got.endswith("\udcbfkraj")
 
 
 def test_bytes_like_objects():
