@@ -4,7 +4,6 @@
 // binary file object to another in blocks, over the C++ library. The
 // conversions run without the interpreter lock (a short text keeps it: it
 // converts in less time than letting the lock go takes).
-
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <serbian_filters.hpp>
@@ -21,7 +20,6 @@ namespace serbian_filters::python {
 namespace {
 
 namespace py = pybind11;
-using namespace pybind11::literals;
 
 // The bytes of a bytes-like object, held for the life of the object.
 class Bytes {

@@ -8,7 +8,8 @@
 
 namespace serbian_filters::python {
 
-// The number of bytes from which a conversion lets the interpreter lock go.
+// The size of a text (characters of a str, bytes of bytes) from which a
+// one-shot conversion lets the interpreter lock go.
 inline constexpr size_t kUnlockedFrom = 16 * 1024;
 
 // Adds to_cyrillic and to_latin to `module`.
