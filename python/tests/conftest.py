@@ -34,12 +34,12 @@ def recodex(data, *options):
     return run(RECODEX, options, data)
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture(scope="module")
 def latin_page():
     return source_file("tests", "data", "page.html")
 
 
-@pytest.fixture(scope="session")
+@pytest.fixture(scope="module")
 def big_page(latin_page):
     """Some 1.5 MiB of pages, many blocks of the file functions."""
     return latin_page * (1536 * 1024 // len(latin_page) + 1)
