@@ -4,7 +4,9 @@
 # build-asan/ and runs the whole test suite there. The tests that start the
 # programs as child processes start the sanitized builds, so every run of
 # recodex and kirilex in the suite is checked too. Any sanitizer report ends
-# the process that made it with a failure, and so fails its test.
+# the process that made it with a failure, and so fails its test. The Python
+# module is left out: the interpreter would need the sanitizers' runtime
+# preloaded, and the library under it is checked by the C++ tests.
 #
 #   bash tests/sanitize.sh                                # g++, in build-asan/
 #   CXX=clang++ BUILD_DIR=build-asan-clang bash tests/sanitize.sh
