@@ -1,20 +1,27 @@
 # SPDX-License-Identifier: MIT
-# Install rules and the Debian package of the two programs.
+# Install rules and the Debian packages of the two programs and the library.
 #
-#   cmake --install build [--prefix DIR]   the programs, their manual pages
-#                                          (compressed), the README, the
-#                                          design notes and the example pages
-#   cd build && cpack -G DEB               serbian-filters_<version>_<arch>.deb
+#   cmake --install build [--prefix DIR]   everything below
+#   cmake --install build --component C    one component:
+#     programs     the programs, their manual pages (compressed), the README,
+#                  the design notes and the example pages
+#     library      the shared library          (cmake/install_library.cmake)
+#     development  headers, archive, CMake and pkg-config files (same)
+#     python       the Python module           (python/CMakeLists.txt)
+#   cd build && cpack -G DEB               one package per component
+#                                          (cmake/package_components.cmake):
+#                                          serbian-filters_<version>_<arch>.deb
+#                                          for the programs, and the others
 #
-# The package is reproducible: built from the same sources in any folder it
-# is the same file byte for byte. Its dates are SOURCE_DATE_EPOCH (by
+# The packages are reproducible: built from the same sources in any folder
+# each is the same file byte for byte. Their dates are SOURCE_DATE_EPOCH (by
 # default the time of the last commit), the build paths are mapped out of
 # the programs (-ffile-prefix-map, in the top-level CMakeLists.txt) and the
 # compressed files carry no name or time (gzip -n).
 #
-# Included at the end of the top-level CMakeLists.txt, after both programs
-# are defined.
-include(GNUInstallDirs)
+# Included at the end of the top-level CMakeLists.txt, after the programs,
+# the library and the Python module are defined (the installation
+# directories: cmake/install_dirs.cmake).
 
 set(FILTERS_PACKAGE_NAME serbian-filters)
 # Debian keeps a package's documents in /usr/share/doc/<package>.
@@ -48,24 +55,27 @@ file(READ ${PROJECT_SOURCE_DIR}/examples/primer-cyr.html page)
 string(REPLACE "${FILTERS_DEFAULT_HOMEPAGE}" "${FILTERS_HOMEPAGE}" page "${page}")
 file(WRITE ${FILTERS_PACKAGING_DIR}/primer-cyr.html "${page}")
 
-install(TARGETS recodex kirilex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS recodex kirilex RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 install(FILES ${FILTERS_PACKAGING_DIR}/recodex.1.gz ${FILTERS_PACKAGING_DIR}/kirilex.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
 # The licence, in the machine-readable form Debian reads, and the changes.
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/packaging/copyright
               ${FILTERS_PACKAGING_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/docs/engine.md
               ${PROJECT_SOURCE_DIR}/docs/performance.md ${PROJECT_SOURCE_DIR}/docs/reliability.md
-        DESTINATION ${FILTERS_DOC_DIR})
+        DESTINATION ${FILTERS_DOC_DIR} COMPONENT programs)
 install(FILES ${PROJECT_SOURCE_DIR}/examples/primer-cp1250.html
               ${PROJECT_SOURCE_DIR}/examples/primer-utf8.html
               ${FILTERS_PACKAGING_DIR}/primer-cyr.html
-        DESTINATION ${FILTERS_DOC_DIR}/examples)
+        DESTINATION ${FILTERS_DOC_DIR}/examples COMPONENT programs)
 # The example page in code page 1250 is in that encoding on purpose.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-        RENAME ${FILTERS_PACKAGE_NAME})
+        RENAME ${FILTERS_PACKAGE_NAME} COMPONENT programs)
 
-# Debian package.
+include(${CMAKE_CURRENT_LIST_DIR}/install_library.cmake)
+
+# Debian packages: the settings they share here, each one's own in
+# cmake/package_components.cmake.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${FILTERS_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -73,22 +83,20 @@ set(CPACK_PACKAGE_VENDOR "the serbian-filters authors")
 set(CPACK_PACKAGE_CONTACT ${FILTERS_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${FILTERS_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FILTERS_HOMEPAGE})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "filters that convert Serbian web pages to UTF-8 and to Cyrillic script")
-set(CPACK_PACKAGE_DESCRIPTION
-    "recodex converts an HTML page from one of 25 8-bit encodings (IBM and Windows
+set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
+    "filters that convert Serbian web pages to UTF-8 and to Cyrillic script
+recodex converts an HTML page from one of 25 8-bit encodings (IBM and Windows
 code pages, ISO 8859 parts, KOI8-R) to UTF-8, decoding numeric character
 references and replacing the charset meta tag. kirilex transliterates a UTF-8
 page or plain text from Serbian Latin to Serbian Cyrillic script, with Serbian
 quotation marks, leaving markup, scripts, addresses and other Latin forms
 unchanged.")
-set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-# The dependencies (the C and C++ libraries) are read from the programs
-# themselves where the Debian tool for that is installed (package dpkg-dev).
+# The dependencies (the C and C++ libraries) are read from the programs and
+# libraries themselves where the Debian tool for that is installed (package dpkg-dev).
 find_program(FILTERS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(FILTERS_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -114,4 +122,5 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack_options.cmake.in
 set(CPACK_PROJECT_CONFIG_FILE ${FILTERS_PACKAGING_DIR}/cpack_options.cmake)
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
+include(${CMAKE_CURRENT_LIST_DIR}/package_components.cmake)
 include(CPack)

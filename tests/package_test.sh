@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian package with CPack into a scratch directory and checks
-# it as a packager would: its control data (name, maintainer and home page as
-# configured, runtime dependencies), the files where Debian wants them
+# Builds the Debian packages with CPack into a scratch directory and checks
+# the programs' package, serbian-filters, as a packager would: its control
+# data (name, maintainer and home page as configured, runtime
+# dependencies), the files where Debian wants them
 # (compressed manual pages and changelog, the copyright file, the lintian
 # override), that the programs unpacked from it convert the example page, and
 # that lintian --pedantic reports no error and no warning.
-# Exits 77 (skipped) on a system without dpkg-deb or lintian.
+# Exits 77 (skipped) on a system without dpkg-deb or lintian. The library's
+# packages are checked by package_library_test.sh.
 #
 # With "hardened", the packaged programs must carry the hardening of a
 # release build (checked where hardening-check is installed).
@@ -36,9 +38,9 @@ trap 'rm -rf "$work"' EXIT
 # CPack brings the build up to date first, which it does in the build directory.
 (cd "$build" && "$cpack" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; echo "FAIL: cpack -G DEB failed" >&2; exit 1; }
-debs=("$work"/out/*.deb)
+debs=("$work"/out/serbian-filters_*.deb)
 if [[ ${#debs[@]} -ne 1 || ! -f ${debs[0]} ]]; then
-  echo "FAIL: expected one .deb, cpack made: ${debs[*]}" >&2
+  echo "FAIL: expected one serbian-filters_*.deb, cpack made: $(cd "$work/out" && echo *.deb)" >&2
   exit 1
 fi
 deb=${debs[0]}

@@ -1,0 +1,94 @@
+# SPDX-License-Identifier: MIT
+# The Debian packages, one per install component (included from
+# cmake/install.cmake before CPack):
+#
+#   programs     serbian-filters          recodex and kirilex, as before
+#   library      libserbian-filters1      the shared library, with its shlibs
+#                                         file and the ldconfig trigger
+#   development  libserbian-filters-dev   headers, archive, .so link, CMake
+#                                         and pkg-config files; needs the
+#                                         library of the same version
+#   python       python3-serbian-filters  the Python module, where the build
+#                                         installs one
+#
+# Every package but the first carries the copyright file and the changelog
+# in a documentation directory of its own; those are installed only with
+# their component on its own (cpack, cmake --install --component), so a
+# plain cmake --install has the one documentation directory of the programs.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(FILTERS_LIBRARY_PACKAGE libserbian-filters${PROJECT_VERSION_MAJOR})
+
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${FILTERS_PACKAGE_NAME})
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION text)
+
+set(library_summary "library that converts Serbian web pages to UTF-8 and between scripts")
+set(library_text "The conversions of recodex and kirilex as a library: a page from one of
+25 8-bit encodings to UTF-8, and a UTF-8 page or plain text from Serbian
+Latin to Serbian Cyrillic script or back, in memory or as a stream, with
+the output of the programs.")
+
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${FILTERS_LIBRARY_PACKAGE})
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_SOURCE ${FILTERS_PACKAGE_NAME})
+set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "${library_summary}
+${library_text}
+
+This package holds the shared library.")
+# The shlibs file: programs built against 1.x need 1.x or later. The
+# loader's cache is brought up to date by the trigger, not by scripts.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libserbian-filters-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SOURCE ${FILTERS_PACKAGE_NAME})
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${FILTERS_LIBRARY_PACKAGE} (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "development files of the serbian-filters library
+${library_text}
+
+This package holds the headers, the static archive, the CMake package
+configuration (find_package(SerbianFilters)) and the pkg-config file
+(serbian-filters).")
+
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-serbian-filters)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SOURCE ${FILTERS_PACKAGE_NAME})
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Python 3 module of the serbian-filters library
+${library_text}
+
+This package holds the module for Python 3.")
+
+# The components that have install rules make the packages; the python one
+# only where python/CMakeLists.txt installs a module.
+get_cmake_property(defined_components COMPONENTS)
+set(CPACK_COMPONENTS_ALL)
+foreach(component programs library development python)
+  if(component IN_LIST defined_components)
+    list(APPEND CPACK_COMPONENTS_ALL ${component})
+  endif()
+endforeach()
+
+# The copyright file and the changelog of each package but the first.
+foreach(component IN LISTS CPACK_COMPONENTS_ALL)
+  string(TOUPPER ${component} upper)
+  if(component STREQUAL "programs")
+    continue()
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${FILTERS_PACKAGING_DIR}/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
+          COMPONENT ${component} EXCLUDE_FROM_ALL)
+endforeach()
+
+# The module is built for the Python that the build found: it needs that
+# version of Python 3 (the C and C++ runtimes come from dpkg-shlibdeps).
+if(python IN_LIST CPACK_COMPONENTS_ALL)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  math(EXPR next_minor "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${next_minor})")
+  if(NOT FILTERS_DPKG_SHLIBDEPS)
+    string(APPEND CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS ", ${CPACK_DEBIAN_PACKAGE_DEPENDS}")
+  endif()
+endif()
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_post_build.cmake)
