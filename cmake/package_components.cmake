@@ -80,13 +80,24 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
           COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 
-# The module is built for the Python that the build found: it needs that
-# version of Python 3 (the C and C++ runtimes come from dpkg-shlibdeps).
+# The module is built for one version of Python 3, that of the interpreter
+# python/CMakeLists.txt builds it for (Python_EXECUTABLE), and needs that
+# version (the C and C++ runtimes come from dpkg-shlibdeps).
 if(python IN_LIST CPACK_COMPONENTS_ALL)
-  find_package(Python3 COMPONENTS Interpreter REQUIRED)
-  math(EXPR next_minor "${Python3_VERSION_MINOR} + 1")
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
-      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${next_minor})")
+  if(Python_EXECUTABLE)
+    set(interpreter ${Python_EXECUTABLE})
+  else()
+    find_package(Python3 COMPONENTS Interpreter REQUIRED)
+    set(interpreter ${Python3_EXECUTABLE})
+  endif()
+  execute_process(COMMAND ${interpreter} -c "import sys; print(*sys.version_info[:2])"
+                  OUTPUT_VARIABLE python_version OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE " " ";" python_version "${python_version}")
+  list(GET python_version 0 major)
+  list(GET python_version 1 minor)
+  math(EXPR next_minor "${minor} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3 (>= ${major}.${minor}~), python3 (<< ${major}.${next_minor})")
   if(NOT FILTERS_DPKG_SHLIBDEPS)
     string(APPEND CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS ", ${CPACK_DEBIAN_PACKAGE_DEPENDS}")
   endif()

@@ -16,12 +16,14 @@
 #     configuration, serbian-filters.pc and library.md, with which the project of
 #     tests/outside_project builds from the unpacked packages and writes
 #     what the programs write (outside_project_test.sh);
-#   - python3-serbian-filters depends on the Python 3 version that the module
-#     is built for and on the C++ runtime.
+#   - python3-serbian-filters holds the module where Debian's python3 looks
+#     for it, and depends on the Python 3 version that the module is built
+#     for (the one in its file name) and on the C++ runtime, and the
+#     interpreter of that version imports it.
 # Exits 77 (skipped) on a system without dpkg-deb or lintian.
 #
-# Usage: package_library_test.sh CPACK CMAKE BUILD_DIR SOURCE_DIR LIBDIR RECODEX KIRILEX PYTHON
-# (LIBDIR as GNUInstallDirs gives it; PYTHON the interpreter the build found)
+# Usage: package_library_test.sh CPACK CMAKE BUILD_DIR SOURCE_DIR LIBDIR RECODEX KIRILEX
+# (LIBDIR as GNUInstallDirs gives it)
 set -euo pipefail
 
 cpack=$1
@@ -31,7 +33,6 @@ source=$4
 libdir=$5
 recodex=$6
 kirilex=$7
-python=$8
 
 for tool in dpkg-deb lintian; do
   if ! command -v $tool >/dev/null; then
@@ -144,16 +145,26 @@ bash "$source/tests/outside_project_test.sh" "$cmake" "$build" "$source" "$libdi
 
 # The Python module.
 if [[ $expected == *python3-serbian-filters* ]]; then
-  minor=$("$python" -c 'import sys; print(sys.version_info[1])')
-  major=$("$python" -c 'import sys; print(sys.version_info[0])')
-  for item in "python3 (>= $major.$minor~)" "python3 (<< $major.$((minor + 1)))"; do
-    has_depends python3-serbian-filters "$item" ||
-      fail "python3-serbian-filters: Depends '$(field python3-serbian-filters Depends)' lacks $item"
-  done
+  module=$(cd "$work/python3-serbian-filters" &&
+    find usr/lib/python3/dist-packages -name '*.cpython-3*.so' 2>/dev/null | head -1 || true)
+  if [[ $module =~ \.cpython-3([0-9]+)- ]]; then
+    minor=${BASH_REMATCH[1]}
+    for item in "python3 (>= 3.$minor~)" "python3 (<< 3.$((minor + 1)))"; do
+      has_depends python3-serbian-filters "$item" ||
+        fail "python3-serbian-filters: Depends '$(field python3-serbian-filters Depends)' lacks $item"
+    done
+    # The packaged module loads in the interpreter of its version.
+    name=$(basename "$module")
+    if command -v "python3.$minor" >/dev/null; then
+      PYTHONPATH=$work/python3-serbian-filters/usr/lib/python3/dist-packages "python3.$minor" \
+        -c "import ${name%%.*}" 2>"$work/import.err" ||
+        fail "python3.$minor cannot import the packaged module: $(cat "$work/import.err")"
+    fi
+  else
+    fail "python3-serbian-filters has no extension module in /usr/lib/python3/dist-packages"
+  fi
   field python3-serbian-filters Depends | grep -Eq '(^|, )libstdc\+\+6( |,|$)' ||
     fail "python3-serbian-filters does not depend on libstdc++6"
-  [[ -n $(find "$work/python3-serbian-filters/usr/lib/python3/dist-packages" -type f 2>/dev/null) ]] ||
-    fail "python3-serbian-filters has nothing in /usr/lib/python3/dist-packages"
 fi
 
 if ((failures)); then
