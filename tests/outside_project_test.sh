@@ -8,6 +8,9 @@
 # encoding by the library's error, and need libserbian-filters.so.1 exactly
 # when linked against the shared library. find_package(SerbianFilters 0.9)
 # and (... 2.0) must fail: the version file takes a request for 1.x only.
+# Where the C header is installed, the C example examples/library/
+# transliterate.c is built by the C compiler with pkg-config in the same two
+# ways, and must write what kirilex -nosig writes.
 #
 # Without ROOT, the build is installed into a scratch prefix first
 # (cmake --install --prefix). With ROOT, a tree into which the Debian
@@ -115,8 +118,30 @@ else
   fail "the outside project does not build with -static and pkg-config --static --libs serbian-filters"
 fi
 
+# From C: the archive needs the C++ library, which pkg-config --static adds.
+c_example=$source/examples/library/transliterate.c
+built="find_package (shared, static) and pkg-config (shared, static)"
+if [[ -f $prefix/include/serbian_filters.h && -f $c_example ]]; then
+  built+=", and the C example with pkg-config (shared, static)"
+  utf8=$source/examples/primer-utf8.html
+  "$kirilex" -nosig <"$utf8" >"$work/expected-c.html" 2>/dev/null
+  for linkage in shared static; do
+    flags=(-o "$work/c-$linkage")
+    libs=$(pkg-config --libs serbian-filters)
+    [[ $linkage == static ]] && flags+=(-static) && libs=$(pkg-config --static --libs serbian-filters)
+    if gcc -std=c99 "${flags[@]}" "$c_example" $cflags $libs 2>"$work/c-$linkage.log"; then
+      LD_LIBRARY_PATH=$libraries "$work/c-$linkage" <"$utf8" >"$work/c-$linkage.html" 2>/dev/null &&
+        cmp -s "$work/c-$linkage.html" "$work/expected-c.html" ||
+        fail "the C example ($linkage) does not write what kirilex -nosig writes"
+    else
+      cat "$work/c-$linkage.log" >&2
+      fail "the C example does not build with gcc and pkg-config ($linkage)"
+    fi
+  done
+fi
+
 if ((failures)); then
   echo "$failures problem(s) with the installed library" >&2
   exit 1
 fi
-echo "outside project: built with find_package (shared, static) and pkg-config (shared, static); output as the programs'"
+echo "outside project: built with $built; output as the programs'"
