@@ -83,20 +83,13 @@ set(CPACK_PACKAGE_VENDOR "the serbian-filters authors")
 set(CPACK_PACKAGE_CONTACT ${FILTERS_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${FILTERS_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FILTERS_HOMEPAGE})
-set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
-    "filters that convert Serbian web pages to UTF-8 and to Cyrillic script
-recodex converts an HTML page from one of 25 8-bit encodings (IBM and Windows
-code pages, ISO 8859 parts, KOI8-R) to UTF-8, decoding numeric character
-references and replacing the charset meta tag. kirilex transliterates a UTF-8
-page or plain text from Serbian Latin to Serbian Cyrillic script, with Serbian
-quotation marks, leaving markup, scripts, addresses and other Latin forms
-unchanged.")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The dependencies (the C and C++ libraries) are read from the programs and
-# libraries themselves where the Debian tool for that is installed (package dpkg-dev).
+# the libraries themselves where the Debian tool for that is installed
+# (package dpkg-dev).
 find_program(FILTERS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(FILTERS_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
