@@ -18,7 +18,11 @@
 # relocatable package configuration, pkg-config through its sysroot.
 # Exits 77 (skipped) after the CMake builds where pkg-config is missing.
 #
-# Usage: outside_project_test.sh CMAKE BUILD_DIR SOURCE_DIR LIBDIR RECODEX KIRILEX [ROOT]
+# A library built with sanitizers (CXXFLAGS, the build's CMAKE_CXX_FLAGS,
+# has -fsanitize=...) needs them in the programs that link it too; with
+# AddressSanitizer, which has no static runtime, there is no -static program.
+#
+# Usage: outside_project_test.sh CMAKE BUILD_DIR SOURCE_DIR LIBDIR RECODEX KIRILEX CXXFLAGS [ROOT]
 # (LIBDIR as GNUInstallDirs gives it, relative to the prefix)
 set -euo pipefail
 
@@ -28,7 +32,8 @@ source=$3
 libdir=$4
 recodex=$5
 kirilex=$6
-root=${7:-}
+sanitizers=$(grep -o -- '-fsanitize=[^ ]*' <<<"$7" | xargs || true)
+root=${8:-}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -83,7 +88,7 @@ check() {
 for linkage in shared static; do
   dir=$work/cmake-$linkage
   if "$cmake" -S "$project" -B "$dir" -DCMAKE_PREFIX_PATH="$prefix" -DLINKAGE=$linkage \
-    >"$work/cmake-$linkage.log" 2>&1 && "$cmake" --build "$dir" >>"$work/cmake-$linkage.log" 2>&1; then
+    -DCMAKE_CXX_FLAGS="$sanitizers" >"$work/cmake-$linkage.log" 2>&1 && "$cmake" --build "$dir" >>"$work/cmake-$linkage.log" 2>&1; then
     check "find_package, $linkage" "$dir/outside" $linkage
   else
     cat "$work/cmake-$linkage.log" >&2
@@ -102,7 +107,7 @@ if ! command -v pkg-config >/dev/null; then
   ((failures == 0)) && exit 77
   exit 1
 fi
-cflags=$(pkg-config --cflags serbian-filters)
+cflags="$sanitizers $(pkg-config --cflags serbian-filters)"
 if g++ -std=c++20 -o "$work/pc-shared" "$project/main.cc" $cflags $(pkg-config --libs serbian-filters) \
   2>"$work/pc-shared.log"; then
   check "pkg-config" "$work/pc-shared" shared
@@ -110,7 +115,9 @@ else
   cat "$work/pc-shared.log" >&2
   fail "the outside project does not build with pkg-config --cflags --libs serbian-filters"
 fi
-if g++ -std=c++20 -static -o "$work/pc-static" "$project/main.cc" $cflags \
+if [[ $sanitizers == *address* ]]; then
+  echo "note: no -static program with AddressSanitizer"
+elif g++ -std=c++20 -static -o "$work/pc-static" "$project/main.cc" $cflags \
   $(pkg-config --static --libs serbian-filters) 2>"$work/pc-static.log"; then
   check "pkg-config --static" "$work/pc-static" static
 else
@@ -125,7 +132,9 @@ if [[ -f $prefix/include/serbian_filters.h && -f $c_example ]]; then
   built+=", and the C example with pkg-config (shared, static)"
   utf8=$source/examples/primer-utf8.html
   "$kirilex" -nosig <"$utf8" >"$work/expected-c.html" 2>/dev/null
-  for linkage in shared static; do
+  linkages="shared static"
+  [[ $sanitizers == *address* ]] && linkages=shared
+  for linkage in $linkages; do
     flags=(-o "$work/c-$linkage")
     libs=$(pkg-config --libs serbian-filters)
     [[ $linkage == static ]] && flags+=(-static) && libs=$(pkg-config --static --libs serbian-filters)

@@ -22,8 +22,8 @@
 #     interpreter of that version imports it.
 # Exits 77 (skipped) on a system without dpkg-deb or lintian.
 #
-# Usage: package_library_test.sh CPACK CMAKE BUILD_DIR SOURCE_DIR LIBDIR RECODEX KIRILEX
-# (LIBDIR as GNUInstallDirs gives it)
+# Usage: package_library_test.sh CPACK CMAKE BUILD_DIR SOURCE_DIR LIBDIR RECODEX KIRILEX CXXFLAGS
+# (LIBDIR as GNUInstallDirs gives it; CXXFLAGS the build's CMAKE_CXX_FLAGS)
 set -euo pipefail
 
 cpack=$1
@@ -33,6 +33,7 @@ source=$4
 libdir=$5
 recodex=$6
 kirilex=$7
+cxxflags=$8
 
 for tool in dpkg-deb lintian; do
   if ! command -v $tool >/dev/null; then
@@ -140,7 +141,7 @@ grep -qx 'prefix=/usr' "$dev/usr/$libdir/pkgconfig/serbian-filters.pc" 2>/dev/nu
 cp -a "$lib/." "$work/root"
 cp -a "$dev/." "$work/root"
 bash "$source/tests/outside_project_test.sh" "$cmake" "$build" "$source" "$libdir" "$recodex" \
-  "$kirilex" "$work/root" >"$work/outside.log" 2>&1 ||
+  "$kirilex" "$cxxflags" "$work/root" >"$work/outside.log" 2>&1 ||
   { cat "$work/outside.log" >&2; fail "the outside project does not build from the unpacked packages"; }
 
 # The Python module.
