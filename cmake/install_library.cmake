@@ -11,7 +11,8 @@
 #                imported targets SerbianFilters::serbian-filters, shared,
 #                and SerbianFilters::serbian-filters-static) and the
 #                pkg-config file lib/<multiarch>/pkgconfig/serbian-filters.pc;
-#                docs/library.md in share/doc/libserbian-filters-dev
+#                docs/library.md, docs/library-c.md and the examples of
+#                examples/library in share/doc/libserbian-filters-dev
 #
 # Every path in the installed configuration is relative to where it is
 # installed, and the pkg-config file is written for the prefix as the
@@ -37,9 +38,12 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/library/serbian_filters.h)
   list(APPEND headers ${PROJECT_SOURCE_DIR}/library/serbian_filters.h)
 endif()
 install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
-# The library's manual goes with the development files.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/library.md
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libserbian-filters-dev COMPONENT development)
+# The library's manuals and examples go with the development files.
+set(FILTERS_DEV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libserbian-filters-dev)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/library.md ${PROJECT_SOURCE_DIR}/docs/library-c.md
+        DESTINATION ${FILTERS_DEV_DOC_DIR} COMPONENT development)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/library/
+        DESTINATION ${FILTERS_DEV_DOC_DIR}/examples COMPONENT development)
 
 # find_package(SerbianFilters): any 1.x satisfies a request for 1.y with y
 # not above x.

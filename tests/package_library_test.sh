@@ -13,9 +13,9 @@
 #     shlibs file and the ldconfig trigger, and no maintainer scripts;
 #   - libserbian-filters-dev depends on libserbian-filters1 of its version
 #     and holds the headers, the archive, the .so link, the CMake package
-#     configuration, serbian-filters.pc and library.md, with which the project of
-#     tests/outside_project builds from the unpacked packages and writes
-#     what the programs write (outside_project_test.sh);
+#     configuration, serbian-filters.pc, the manuals and the examples; the
+#     project of tests/outside_project builds from the unpacked packages
+#     and writes what the programs write (outside_project_test.sh);
 #   - python3-serbian-filters holds the module where Debian's python3 looks
 #     for it, and depends on the Python 3 version that the module is built
 #     for (the one in its file name) and on the C++ runtime, and the
@@ -133,8 +133,12 @@ for path in libserbian-filters.a cmake/SerbianFilters/SerbianFiltersConfig.cmake
   cmake/SerbianFilters/SerbianFiltersConfigVersion.cmake cmake/SerbianFilters/SerbianFiltersTargets.cmake; do
   [[ -f $dev/usr/$libdir/$path ]] || fail "libserbian-filters-dev lacks /usr/$libdir/$path"
 done
-cmp -s "$dev/usr/share/doc/libserbian-filters-dev/library.md" "$source/docs/library.md" ||
-  fail "libserbian-filters-dev lacks /usr/share/doc/libserbian-filters-dev/library.md"
+devdoc=$dev/usr/share/doc/libserbian-filters-dev
+for doc in "$source"/docs/library.md "$source"/docs/library-c.md "$source"/examples/library/*; do
+  installed=$devdoc/$(basename "$doc")
+  [[ $doc == */examples/library/* ]] && installed=$devdoc/examples/$(basename "$doc")
+  cmp -s "$installed" "$doc" || fail "libserbian-filters-dev lacks ${installed#"$dev"}"
+done
 grep -qx 'prefix=/usr' "$dev/usr/$libdir/pkgconfig/serbian-filters.pc" 2>/dev/null ||
   fail "libserbian-filters-dev: serbian-filters.pc is missing or not for the prefix /usr"
 # Installing both packages gives the two trees in one.
