@@ -12,9 +12,9 @@
 #                                         installs one
 #
 # Every package but the first carries the copyright file and the changelog
-# in a documentation directory of its own; those are installed only with
-# their component on its own (cpack, cmake --install --component), so a
-# plain cmake --install has the one documentation directory of the programs.
+# in a documentation directory of its own, from a component of their own
+# that only cpack installs (see below), so that neither a plain
+# cmake --install nor cmake --install --component NAME puts them anywhere.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(FILTERS_LIBRARY_PACKAGE libserbian-filters${PROJECT_VERSION_MAJOR})
 
@@ -77,15 +77,21 @@ foreach(component programs library development python)
   endif()
 endforeach()
 
-# The copyright file and the changelog of each package but the first.
+# The copyright file and the changelog of each package but the first, in a
+# component of their own, NAME_package_files (excluded from a plain
+# installation), which is packaged with NAME: a group of that name holds
+# the two, and cpack makes one package of each group.
 foreach(component IN LISTS CPACK_COMPONENTS_ALL)
-  string(TOUPPER ${component} upper)
   if(component STREQUAL "programs")
     continue()
   endif()
+  string(TOUPPER ${component} upper)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${FILTERS_PACKAGING_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
-          COMPONENT ${component} EXCLUDE_FROM_ALL)
+          COMPONENT ${component}_package_files EXCLUDE_FROM_ALL)
+  set(CPACK_COMPONENT_${upper}_GROUP ${component})
+  set(CPACK_COMPONENT_${upper}_PACKAGE_FILES_GROUP ${component})
+  list(APPEND CPACK_COMPONENTS_ALL ${component}_package_files)
 endforeach()
 
 # The module is built for one version of Python 3, that of the interpreter
