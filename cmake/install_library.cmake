@@ -11,7 +11,7 @@
 #                imported targets SerbianFilters::serbian-filters, shared,
 #                and SerbianFilters::serbian-filters-static) and the
 #                pkg-config file lib/<multiarch>/pkgconfig/serbian-filters.pc;
-#                docs/library.md, docs/library-c.md and the examples of
+#                docs/library.md and the C and C++ examples of
 #                examples/library in share/doc/libserbian-filters-dev
 #
 # Every path in the installed configuration is relative to where it is
@@ -40,10 +40,11 @@ endif()
 install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 # The library's manuals and examples go with the development files.
 set(FILTERS_DEV_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libserbian-filters-dev)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/library.md ${PROJECT_SOURCE_DIR}/docs/library-c.md
+install(FILES ${PROJECT_SOURCE_DIR}/docs/library.md
         DESTINATION ${FILTERS_DEV_DOC_DIR} COMPONENT development)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/library/
-        DESTINATION ${FILTERS_DEV_DOC_DIR}/examples COMPONENT development)
+        DESTINATION ${FILTERS_DEV_DOC_DIR}/examples COMPONENT development
+        FILES_MATCHING PATTERN "*.c" PATTERN "*.cc")
 
 # find_package(SerbianFilters): any 1.x satisfies a request for 1.y with y
 # not above x.

@@ -9,7 +9,8 @@
 #                                         and pkg-config files; needs the
 #                                         library of the same version
 #   python       python3-serbian-filters  the Python module, where the build
-#                                         installs one
+#                                         installs one, moved to Debian's
+#                                         site directory (package_pre_build)
 #
 # Every package but the first carries the copyright file and the changelog
 # in a documentation directory of its own, from a component of their own
@@ -112,6 +113,19 @@ if(python IN_LIST CPACK_COMPONENTS_ALL)
   list(GET python_version 1 minor)
   math(EXPR next_minor "${minor} + 1")
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "python3 (>= ${major}.${minor}~), python3 (<< ${major}.${next_minor})")
+  # The package has the module where Debian's python3 finds it (the site
+  # directory for the prefix /usr), whatever the prefix of the build.
+  execute_process(COMMAND ${interpreter} ${PROJECT_SOURCE_DIR}/python/site_dir.py /usr
+                  OUTPUT_VARIABLE CPACK_FILTERS_PYTHON_PACKAGE_DIR OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+  set(CPACK_FILTERS_PYTHON_DIR ${FILTERS_PYTHON_DIR})
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_pre_build.cmake)
+  # Its manual and its example.
+  set(python_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_PYTHON_PACKAGE_NAME})
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/library-python.md DESTINATION ${python_doc_dir}
+          COMPONENT python_package_files EXCLUDE_FROM_ALL)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/library/ DESTINATION ${python_doc_dir}/examples
+          COMPONENT python_package_files EXCLUDE_FROM_ALL FILES_MATCHING PATTERN "*.py")
   if(NOT FILTERS_DPKG_SHLIBDEPS)
     string(APPEND CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS ", ${CPACK_DEBIAN_PACKAGE_DEPENDS}")
   endif()

@@ -13,13 +13,13 @@
 #     shlibs file and the ldconfig trigger, and no maintainer scripts;
 #   - libserbian-filters-dev depends on libserbian-filters1 of its version
 #     and holds the headers, the archive, the .so link, the CMake package
-#     configuration, serbian-filters.pc, the manuals and the examples; the
+#     configuration, serbian-filters.pc, the manual and the examples; the
 #     project of tests/outside_project builds from the unpacked packages
 #     and writes what the programs write (outside_project_test.sh);
 #   - python3-serbian-filters holds the module where Debian's python3 looks
-#     for it, and depends on the Python 3 version that the module is built
-#     for (the one in its file name) and on the C++ runtime, and the
-#     interpreter of that version imports it.
+#     for it, with its manual and example; it depends on the Python 3
+#     version that the module is built for (the one in its file name) and
+#     on the C++ runtime, and the interpreter of that version imports it.
 # Exits 77 (skipped) on a system without dpkg-deb or lintian.
 #
 # Usage: package_library_test.sh CPACK CMAKE BUILD_DIR SOURCE_DIR LIBDIR RECODEX KIRILEX CXXFLAGS
@@ -133,12 +133,19 @@ for path in libserbian-filters.a cmake/SerbianFilters/SerbianFiltersConfig.cmake
   cmake/SerbianFilters/SerbianFiltersConfigVersion.cmake cmake/SerbianFilters/SerbianFiltersTargets.cmake; do
   [[ -f $dev/usr/$libdir/$path ]] || fail "libserbian-filters-dev lacks /usr/$libdir/$path"
 done
-devdoc=$dev/usr/share/doc/libserbian-filters-dev
-for doc in "$source"/docs/library.md "$source"/docs/library-c.md "$source"/examples/library/*; do
-  installed=$devdoc/$(basename "$doc")
-  [[ $doc == */examples/library/* ]] && installed=$devdoc/examples/$(basename "$doc")
-  cmp -s "$installed" "$doc" || fail "libserbian-filters-dev lacks ${installed#"$dev"}"
-done
+# has_docs PACKAGE MANUAL EXAMPLE...: the package's documentation directory
+# holds docs/MANUAL and, in examples/, the examples of examples/library.
+has_docs() {
+  local package=$1 manual=$2 example
+  shift 2
+  local doc=$work/$package/usr/share/doc/$package
+  cmp -s "$doc/$manual" "$source/docs/$manual" || fail "$package lacks /usr/share/doc/$package/$manual"
+  for example in "$@"; do
+    cmp -s "$doc/examples/$(basename "$example")" "$example" ||
+      fail "$package lacks the example $(basename "$example")"
+  done
+}
+has_docs libserbian-filters-dev library.md "$source"/examples/library/*.c "$source"/examples/library/*.cc
 grep -qx 'prefix=/usr' "$dev/usr/$libdir/pkgconfig/serbian-filters.pc" 2>/dev/null ||
   fail "libserbian-filters-dev: serbian-filters.pc is missing or not for the prefix /usr"
 # Installing both packages gives the two trees in one.
@@ -170,6 +177,7 @@ if [[ $expected == *python3-serbian-filters* ]]; then
   fi
   field python3-serbian-filters Depends | grep -Eq '(^|, )libstdc\+\+6( |,|$)' ||
     fail "python3-serbian-filters does not depend on libstdc++6"
+  has_docs python3-serbian-filters library-python.md "$source"/examples/library/*.py
 fi
 
 if ((failures)); then
