@@ -58,7 +58,7 @@ ${library_text}
 
 This package holds the headers, the static archive, the CMake package
 configuration (find_package(SerbianFilters)) and the pkg-config file
-(serbian-filters).")
+(serbian-filters), with the manual and examples in C and C++.")
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-serbian-filters)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
@@ -66,7 +66,8 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_SOURCE ${FILTERS_PACKAGE_NAME})
 set(CPACK_DEBIAN_PYTHON_DESCRIPTION "Python 3 module of the serbian-filters library
 ${library_text}
 
-This package holds the module for Python 3.")
+This package holds the module for Python 3, with its manual and an
+example.")
 
 # The components that have install rules make the packages; the python one
 # only where python/CMakeLists.txt installs a module.
