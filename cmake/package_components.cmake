@@ -123,7 +123,7 @@ if(python IN_LIST CPACK_COMPONENTS_ALL)
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_pre_build.cmake)
   # Its manual and its example.
   set(python_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_PYTHON_PACKAGE_NAME})
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/library-python.md DESTINATION ${python_doc_dir}
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/library.md DESTINATION ${python_doc_dir}
           COMPONENT python_package_files EXCLUDE_FROM_ALL)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/library/ DESTINATION ${python_doc_dir}/examples
           COMPONENT python_package_files EXCLUDE_FROM_ALL FILES_MATCHING PATTERN "*.py")

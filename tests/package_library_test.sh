@@ -177,7 +177,7 @@ if [[ $expected == *python3-serbian-filters* ]]; then
   fi
   field python3-serbian-filters Depends | grep -Eq '(^|, )libstdc\+\+6( |,|$)' ||
     fail "python3-serbian-filters does not depend on libstdc++6"
-  has_docs python3-serbian-filters library-python.md "$source"/examples/library/*.py
+  has_docs python3-serbian-filters library.md "$source"/examples/library/*.py
 fi
 
 if ((failures)); then
