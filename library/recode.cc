@@ -90,7 +90,8 @@ struct Recoder::State {
 };
 
 Recoder::Recoder(std::string_view encoding)
-    : state_(std::make_unique<State>(encoding_named(encoding))) {}
+    : state_(detail::with_memory_error(
+          [&] { return std::make_unique<State>(encoding_named(encoding)); })) {}
 Recoder::~Recoder() = default;
 Recoder::Recoder(Recoder&&) noexcept = default;
 Recoder& Recoder::operator=(Recoder&&) noexcept = default;

@@ -19,6 +19,18 @@ namespace serbian_filters::detail {
 // The code of an engine error, by its message.
 ErrorCode error_code_of(const char* message) noexcept;
 
+// Returns `make()`, with exhausted memory thrown as the library's error:
+// for what the library allocates outside a scan (a converter, a string's
+// first capacity).
+template <class Make>
+auto with_memory_error(Make&& make) {
+  try {
+    return make();
+  } catch (const std::bad_alloc&) {
+    throw Error(ErrorCode::out_of_memory, "out of memory");
+  }
+}
+
 // Runs `run()`, which scans from `reader` (or from memory, when null).
 template <class Run>
 void guarded_run(const ReaderSource* reader, Run&& run) {
@@ -37,7 +49,7 @@ void guarded_run(const ReaderSource* reader, Run&& run) {
 template <class State, class... Args>
 void run_on(State& state, Args&&... args) {
   if (state.busy) {
-    state.fresh()->scan(args...);
+    with_memory_error([&] { return state.fresh(); })->scan(args...);
     return;
   }
   state.busy = true;
@@ -52,7 +64,10 @@ void run_on(State& state, Args&&... args) {
 template <class State>
 std::string convert_string(State& state, std::string_view input, size_t room) {
   std::string output;
-  output.reserve(room);
+  with_memory_error([&] {
+    output.reserve(room);
+    return 0;
+  });
   MemorySource source(input);
   StringSink sink(output);
   run_on(state, source, sink, nullptr);

@@ -47,7 +47,8 @@ struct Transliterator::State {
   bool busy = false;
 };
 
-Transliterator::Transliterator(const Options& options) : state_(std::make_unique<State>(options)) {}
+Transliterator::Transliterator(const Options& options)
+    : state_(detail::with_memory_error([&] { return std::make_unique<State>(options); })) {}
 Transliterator::~Transliterator() = default;
 Transliterator::Transliterator(Transliterator&&) noexcept = default;
 Transliterator& Transliterator::operator=(Transliterator&&) noexcept = default;

@@ -5,7 +5,10 @@
 // its calls from inside a caller's reader.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -208,6 +211,53 @@ TEST(Library, RefusesAReaderThatReturnsMoreThanAskedFor) {
   } catch (const Error& error) {
     EXPECT_EQ(error.code(), ErrorCode::read_failed);
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// One unclosed tag of 256 MiB, made as it is read.
+class UnclosedTag final : public serbian_filters::Reader {
+ public:
+  size_t read(char* buffer, size_t size) override {
+    if (left_ == 0) return 0;
+    const size_t length = std::min(size, left_);
+    std::fill(buffer, buffer + length, 'a');
+    if (left_ == kLength) buffer[0] = '<';
+    left_ -= length;
+    return length;
+  }
+
+ private:
+  static constexpr size_t kLength = size_t{256} << 20;
+  size_t left_ = kLength;
+};
+
+// Transliterates the tag with 64 MiB of address space; exits with 0 when
+// the call reports exhausted memory as its own error.
+[[noreturn]] void convert_with_little_memory() {
+  const rlimit limit{64 << 20, 64 << 20};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
+  UnclosedTag reader;
+  StringWriter writer;
+  try {
+    serbian_filters::transliterate(reader, writer);
+  } catch (const Error& error) {
+    std::exit(error.code() == ErrorCode::out_of_memory ? 0 : 1);
+  }
+  std::exit(2);
+}
+
+// The buffer cannot grow to hold the tag: the call says so with the
+// library's error instead of ending the process.
+TEST(LibraryDeathTest, ReportsExhaustedMemoryAsItsError) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' shadow memory leaves no room for the limit";
+  EXPECT_EXIT(convert_with_little_memory(), ::testing::ExitedWithCode(0), "");
 }
 
 // A run that ends inside a Latin block leaves nothing behind for the next
