@@ -23,6 +23,7 @@
 
 #include "tests/engine_harness.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/real_scanner.h"
 #include "tests/reference_matcher.h"
 #include "transliterator/conditions.h"
 #include "transliterator/dictionary_rule_set.h"
@@ -59,33 +60,7 @@ void latin_step(uint32_t id, int64_t& depth, Push push, Pop pop) {
   std::abort();
 }
 
-// The real transliterator, kept from input to input: its scanner is the
-// one Transliterator::transliterate builds (the program's tables, fast
-// paths on), and each run starts as a new one's would (Scanner::run, and a
-// new Transliterator).
-class RealTransliterator {
- public:
-  RealTransliterator(const lex::DfaTables& tables, std::span<const lex::Rule> rules)
-      : scanner_(tables, rules, transliterator_, output_.writer()) {}
-
-  // The output of `input` from `start`, read in blocks of `block_size`
-  // (8192, as the program reads, or the chosen size); `examined` receives
-  // the bytes the match loop read.
-  const std::string& run(const std::string& input, int start, int block_size,
-                         size_t* examined = nullptr) {
-    output_.clear();
-    transliterator_ = kirilex::Transliterator();
-    scanner_.set_block_size(block_size);
-    lex::testing::read_string(input, [&](std::FILE* in) { scanner_.run(in, start); });
-    if (examined != nullptr) *examined = scanner_.examined();
-    return output_.text();
-  }
-
- private:
-  kirilex::Transliterator transliterator_;
-  lex::testing::StringOutput output_;
-  lex::Scanner<kirilex::Transliterator> scanner_;
-};
+using RealTransliterator = fuzzing::RealScanner<kirilex::Transliterator>;
 
 // What one rule set needs, made once: its rules compiled in this process,
 // the reference, the harness and two real transliterators, one reading as

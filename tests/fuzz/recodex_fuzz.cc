@@ -26,6 +26,7 @@
 #include "converter/rules.h"
 #include "tests/engine_harness.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/fuzz/real_scanner.h"
 #include "tests/reference_matcher.h"
 
 namespace {
@@ -66,38 +67,16 @@ std::string converter_step(uint32_t id, std::string_view text, const recodex::En
   std::abort();
 }
 
-// The real converter of one encoding, kept from input to input: its
-// scanner is the one Converter::convert builds (the program's tables, fast
-// paths on), and each run starts as a new one's would (Scanner::run).
-class RealConverter {
- public:
-  explicit RealConverter(const recodex::Encoding& encoding)
-      : converter_(*encoding.table, encoding.raw_bytes),
-        scanner_(recodex::kTables, recodex::kRules, converter_, output_.writer()) {}
-
-  // The output of `input` read in blocks of `block_size` (8192, as the
-  // program reads, or the chosen size); `examined` receives the bytes the
-  // match loop read.
-  const std::string& run(const std::string& input, int block_size, size_t* examined = nullptr) {
-    output_.clear();
-    scanner_.set_block_size(block_size);
-    lex::testing::read_string(input, [&](std::FILE* in) { scanner_.run(in, recodex::INITIAL); });
-    if (examined != nullptr) *examined = scanner_.examined();
-    return output_.text();
-  }
-
- private:
-  recodex::Converter converter_;
-  lex::testing::StringOutput output_;
-  lex::Scanner<recodex::Converter> scanner_;
-};
+using RealConverter = fuzzing::RealScanner<recodex::Converter>;
 
 // Two real converters per encoding, made when first needed: one reads as
 // the program does, one in the chosen blocks (their outputs are compared).
 struct RealConverters {
   RealConverter as_run;
   RealConverter cut;
-  explicit RealConverters(const recodex::Encoding& encoding) : as_run(encoding), cut(encoding) {}
+  explicit RealConverters(const recodex::Encoding& encoding)
+      : as_run(recodex::kTables, recodex::kRules, *encoding.table, encoding.raw_bytes),
+        cut(recodex::kTables, recodex::kRules, *encoding.table, encoding.raw_bytes) {}
 };
 
 RealConverters& real_converters(const recodex::Encoding& encoding) {
@@ -143,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The expected output: the reference's for short texts, else the real
   // converter's as the program runs it.
   RealConverters& real = real_converters(encoding);
-  const std::string& real_output = real.as_run.run(c.text, lex::ScanBuffer::kBlockSize);
+  const std::string& real_output =
+      real.as_run.run(c.text, recodex::INITIAL, lex::ScanBuffer::kBlockSize);
   const lex::testing::ScanResult& cut =
       harness.scan(c.text, c.block_size, 0, engine_steps, c.with_reference());
   lex::testing::ReferenceResult expected;
@@ -152,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t real_examined = 0;
   fuzzing::check_agreement("converter", c, real_output, cut,
                            c.with_reference() ? &expected : nullptr,
-                           real.cut.run(c.text, c.block_size, &real_examined));
+                           real.cut.run(c.text, recodex::INITIAL, c.block_size, &real_examined));
   fuzzing::check_work("the engine at the chosen block size", c, cut.examined);
   fuzzing::check_work("the real converter at the chosen block size", c, real_examined);
 
@@ -161,8 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plain = c.text;
   for (char& ch : plain)
     if (ch == '<' || ch == '&') ch = '#';
-  fuzzing::check_same(
-      "-utf8 on a text without '<' and '&'", c, plain,
-      real_converters(utf8_encoding()).as_run.run(plain, lex::ScanBuffer::kBlockSize));
+  fuzzing::check_same("-utf8 on a text without '<' and '&'", c, plain,
+                      real_converters(utf8_encoding())
+                          .as_run.run(plain, recodex::INITIAL, lex::ScanBuffer::kBlockSize));
   return 0;
 }
