@@ -80,18 +80,36 @@ struct Checks {
         cut_run(tables, rules) {}
 };
 
+// The checks of the three rule sets, made on first use.
+struct AllChecks {
+  Checks forward{kirilex::kRuleSet, kirilex::kTables, kirilex::kRules};
+  Checks latin{kirilex::latin::kRuleSet, kirilex::latin::kTables, kirilex::latin::kRules};
+  Checks dictionary{kirilex::dict::kRuleSet, kirilex::dict::kTables, kirilex::dict::kRules};
+};
+
+AllChecks& all_checks() {
+  static AllChecks all;
+  return all;
+}
+
 }  // namespace
 
+// The rule sets are compiled here, before the first input: libFuzzer's
+// timeout is for one input, and compiling the dictionary's rule set takes
+// long on a slow machine under the sanitizers.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  all_checks();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Checks forward(kirilex::kRuleSet, kirilex::kTables, kirilex::kRules);
-  static Checks latin(kirilex::latin::kRuleSet, kirilex::latin::kTables, kirilex::latin::kRules);
-  static Checks dictionary(kirilex::dict::kRuleSet, kirilex::dict::kTables, kirilex::dict::kRules);
   static fuzzing::FuzzCase c;
 
   if (!fuzzing::parse_case(data, size, c)) return 0;
   const bool text_mode = (c.mode & 1) != 0;
   const int start = text_mode ? kirilex::PLAIN_TEXT : kirilex::HTML_TEXT;
-  Checks& checks = (c.mode & 2) != 0 ? latin : (c.mode & 4) != 0 ? dictionary : forward;
+  AllChecks& all = all_checks();
+  Checks& checks = (c.mode & 2) != 0 ? all.latin : (c.mode & 4) != 0 ? all.dictionary : all.forward;
   const ReferenceMatcher& reference = checks.reference;
 
   // The engine harness, with a fresh counter as every run of the program.
