@@ -10,12 +10,17 @@
 
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "converter/code_pages.h"
 #include "converter/converter.h"
+#include "core/runtime/plain_span.h"
+#include "core/runtime/quick_action.h"
+#include "core/runtime/short_match.h"
 #include "core/runtime/simd_level.h"
 #include "tests/engine_harness.h"
 #include "tests/rule_inputs.h"
@@ -278,6 +283,85 @@ TEST_P(Variants, EveryLongerMatchHoldsAStop) {
                           << "\" holds no stop";
       }
     }
+  }
+}
+
+// The longest match at `text` from `entry`, one plain step per byte to the
+// end of the text: its rule and length (0, 0 when none).
+std::pair<int, size_t> automaton_match(const DfaTables& t, uint32_t entry,
+                                       const std::string& text) {
+  std::pair<int, size_t> found{0, 0};
+  uint32_t state = entry;
+  for (size_t i = 0; i < text.size() && state != 0; ++i) {
+    state = t.next[state + t.byte_class[static_cast<uint8_t>(text[i])]];
+    if (const int rule = t.info[state >> t.shift] & kAcceptRule; state != 0 && rule != 0)
+      found = {rule, i + 1};
+  }
+  return found;
+}
+
+// The look at a stop decides a tag longer than its look-ahead as far as
+// its jumps may reach, and what it decides is the automaton's longest
+// match.
+TEST(Looks, DecideTagsBeyondTheLookaheadAsFarAsTheJumpsReach) {
+  const CompiledRules compiled(kirilex::kRuleSet);
+  const DfaTables& t = compiled.tables();
+  const uint32_t entry = t.entry[kirilex::HTML_TEXT];
+  const std::string tag = "<a href=\"" + std::string(150, 'x') + "\">";
+  const std::string too_long = "<a href=\"" + std::string(300, 'x') + "\">";
+  struct Case {
+    std::string text;
+    size_t reach;
+    bool decided;
+  };
+  const Case cases[] = {
+      {"<p>Reč", 0, true},
+      {"</p>\n", 0, true},
+      {tag + "tekst", 0, false},
+      {tag + "tekst", kLongerPlainReach, true},
+      {tag + "Reč", kLongerPlainReach, true},
+      {too_long + "tekst", kLongerPlainReach, false},
+  };
+  for (const Case& c : cases) {
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(c.text.data());
+    const ShortMatch match =
+        longer_match(t, entry, at, at + c.text.size(), kLongerPlainLookahead, c.reach);
+    EXPECT_EQ(match.rule != 0, c.decided) << c.text.substr(0, 12) << ", reach " << c.reach;
+    if (match.rule == 0) continue;
+    const auto [rule, length] = automaton_match(t, entry, c.text);
+    EXPECT_EQ(match.rule, rule) << c.text.substr(0, 12);
+    EXPECT_EQ(match.length, length) << c.text.substr(0, 12);
+  }
+}
+
+// Which actions the fast paths carry out themselves: besides a lone echo or
+// emit, an echo or a give-back of the whole match before one change of
+// condition; anything that keeps part of a match, or does more, is left to
+// the action loop.
+TEST(QuickActions, OneChangeOfConditionAfterAnEchoOrAGiveBackOfAll) {
+  struct Case {
+    Action action;
+    QuickAction::Kind kind;
+    bool echo;
+  };
+  const Case cases[] = {
+      {{echo()}, QuickAction::kEcho, false},
+      {{echo(), push_state(2)}, QuickAction::kState, true},
+      {{echo(), pop_state()}, QuickAction::kState, true},
+      {{echo(), begin_state(1)}, QuickAction::kState, true},
+      {{give_back(0), push_state(2)}, QuickAction::kState, false},
+      {{give_back(1), push_state(2)}, QuickAction::kNone, false},
+      {{echo(), push_state(2), pop_state()}, QuickAction::kNone, false},
+      {{emit(0x430), push_state(2)}, QuickAction::kNone, false},
+      {{push_state(2)}, QuickAction::kNone, false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const QuickAction quick = quick_action_of(Rule{1, {0}, "a", cases[i].action});
+    EXPECT_EQ(quick.kind, cases[i].kind) << "case " << i;
+    if (quick.kind != QuickAction::kState) continue;
+    EXPECT_EQ(quick.echo, cases[i].echo) << "case " << i;
+    EXPECT_EQ(quick.state.op, cases[i].action.steps[1].op) << "case " << i;
+    EXPECT_EQ(quick.state.arg, cases[i].action.steps[1].arg) << "case " << i;
   }
 }
 

@@ -160,11 +160,14 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
         decided = false;
         break;
       }
-      const ShortMatch match = longer_match(dfa, entry, p + from, end, kLongerPlainLookahead);
-      // A look that decides nothing, or reads far (ShortMatch::read_far), is
-      // left to the match loop and its memo.
+      const ShortMatch match =
+          longer_match(dfa, entry, p + from, end, kLongerPlainLookahead, kLongerPlainReach);
+      // A look that decides nothing is left to the match loop and its memo;
+      // one that reads far (ShortMatch::read_far), to the caller's own look,
+      // which takes that token and leaves the ones after it to the match
+      // loop.
       if (match.rule == 0 || match.read_far()) {
-        no_look = p + from + (match.rule == 0 ? kLongerPlainLookahead : match.read);
+        if (match.rule == 0) no_look = p + from + kLongerPlainLookahead;
         decided = false;
         break;
       }
@@ -190,7 +193,10 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       }
       flush(from);
       if (output == kEchoOutput) {
-        std::memcpy(out, p + from, kLongerPlainLookahead);  // room and bytes for the longest
+        if (length <= kLongerPlainLookahead)
+          std::memcpy(out, p + from, kLongerPlainLookahead);  // room and bytes for the longest
+        else
+          std::memcpy(out, p + from, length);
         out += length;
       } else {
         put(out, output);

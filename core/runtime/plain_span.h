@@ -32,9 +32,11 @@ inline constexpr size_t kLongestPlainSpan = 1024;
 inline constexpr size_t kPlainSpanReach = 67;
 // The output room a span needs: at most three bytes per byte, and stores of
 // up to 64 bytes beyond what counts.
-inline constexpr size_t kPlainSpanRoom = 3 * (kLongestPlainSpan + 64) + 64;
-// How far the automaton looks to decide a token at a stop.
+// How far the automaton looks to decide a token at a stop, and how far its
+// jumps through a tag may go.
 inline constexpr size_t kLongerPlainLookahead = 64;
+inline constexpr size_t kLongerPlainReach = 256;
+inline constexpr size_t kPlainSpanRoom = 3 * (kLongestPlainSpan + kLongerPlainReach) + 64;
 
 // Converts the span at p (with the bytes up to `end` at hand) into d, which
 // has kPlainSpanRoom bytes of room, and returns its length (0: none starts

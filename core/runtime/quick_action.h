@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // One-step actions that fast paths carry out themselves: a rule whose whole
 // action is to echo its match, or to emit one code point, needs no trip
-// through the general action loop. `quick_action_of` reads that off a rule's
+// through the general action loop; nor does one that echoes its match (or
+// gives all of it back) and then changes the start condition once (a tag
+// that opens or closes a block), after which the fast path returns, as its
+// tables are the old condition's. `quick_action_of` reads that off a rule's
 // steps; it is constexpr, so a program can hold a table of them as data.
 #pragma once
 
@@ -14,10 +17,14 @@
 namespace lex {
 
 struct QuickAction {
-  enum Kind : uint8_t { kNone, kEmit, kEcho, kCustom };
+  enum Kind : uint8_t { kNone, kEmit, kEcho, kCustom, kState };
   Kind kind = kNone;
   uint8_t length = 0;  // kEmit: bytes of the code point's UTF-8 form
   uint8_t utf8[4] = {};
+  // kState: whether the match is echoed (else it is all given back), then
+  // the change of condition (a push, pop or begin step).
+  bool echo = false;
+  Step state;
 };
 
 // The quick form of `rule`'s action, kNone when it has several steps. (A
@@ -26,6 +33,16 @@ struct QuickAction {
 constexpr QuickAction quick_action_of(const Rule& rule) {
   QuickAction quick;
   const auto& steps = rule.action.steps;
+  auto changes_state = [](const Step& step) {
+    return step.op == Op::kPushState || step.op == Op::kPopState || step.op == Op::kBeginState;
+  };
+  if ((steps[0].op == Op::kEcho || (steps[0].op == Op::kGiveBack && steps[0].arg == 0)) &&
+      changes_state(steps[1]) && (steps.size() == 2 || steps[2].op == Op::kEnd)) {
+    quick.kind = QuickAction::kState;
+    quick.echo = steps[0].op == Op::kEcho;
+    quick.state = steps[1];
+    return quick;
+  }
   if (steps[1].op != Op::kEnd) return quick;
   if (steps[0].op == Op::kEmit) {
     quick.kind = QuickAction::kEmit;

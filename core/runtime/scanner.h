@@ -419,6 +419,20 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
           continue;
         }
       }
+    } else if (quick.kind == QuickAction::kState) {
+      // The match is echoed or given back, and the condition changes: the
+      // entry state and tables held here no longer apply.
+      if (quick.echo)
+        out.write(bytes + pos, length);
+      else
+        length = 0;
+      if (quick.state.op == Op::kPushState)
+        push_state(static_cast<int>(quick.state.arg));
+      else if (quick.state.op == Op::kPopState)
+        pop_state();
+      else
+        begin_state(static_cast<int>(quick.state.arg));
+      return pos + length;
     } else if constexpr (kHasCustom) {
       // A program step may change the start condition: then the entry
       // state and solo table held here no longer apply.

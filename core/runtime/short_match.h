@@ -9,6 +9,7 @@
 // trailing-context match, which the match loop and fast paths share.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -45,11 +46,14 @@ struct HeldText {
 // it (and before `end`), without the memo: the automaton alone, jumping
 // through accelerated states (the inside of a tag) to the next byte that
 // leaves them. For the tokens longer than two bytes between the fast
-// paths' spans; `read` says how far it looked.
+// paths' spans; `read` says how far it looked. A jump may go on to `reach`
+// bytes from `at` (a long tag), and the steps then to two bytes past it.
 inline ShortMatch longer_match(const DfaTables& t, uint32_t entry, const uint8_t* at,
-                               const uint8_t* end, size_t lookahead) {
+                               const uint8_t* end, size_t lookahead, size_t reach = 0) {
   ShortMatch found;
-  const uint8_t* const stop = end - at > static_cast<ptrdiff_t>(lookahead) ? at + lookahead : end;
+  const uint8_t* stop = end - at > static_cast<ptrdiff_t>(lookahead) ? at + lookahead : end;
+  const size_t jumps = std::max(reach, lookahead);
+  const uint8_t* const jump_stop = end - at > static_cast<ptrdiff_t>(jumps) ? at + jumps : end;
   uint32_t state = entry;
   for (const uint8_t* q = at; q < stop;) {
     state = t.next[state + t.byte_class[*q++]];
@@ -58,8 +62,14 @@ inline ShortMatch longer_match(const DfaTables& t, uint32_t entry, const uint8_t
       return found;
     }
     const uint16_t info = t.info[state >> t.shift];
-    if (info & kAccelerated)
-      q = find_first_of(q, stop, t.accel_bytes + kAccelBytes * (state >> t.shift));
+    if (info & kAccelerated) {
+      const uint8_t* const bytes = t.accel_bytes + kAccelBytes * (state >> t.shift);
+      q = find_first_of(q, stop, bytes);
+      if (q == stop && q < jump_stop) {
+        q = find_first_of(q, jump_stop, bytes);
+        stop = jump_stop - q > 2 ? q + 2 : jump_stop;
+      }
+    }
     if (info & kAcceptRule) {
       found.rule = info & kAcceptRule;
       found.length = static_cast<size_t>(q - at);
