@@ -162,12 +162,14 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       }
       const ShortMatch match =
           longer_match(dfa, entry, p + from, end, kLongerPlainLookahead, kLongerPlainReach);
-      // A look that decides nothing is left to the match loop and its memo;
-      // one that reads far (ShortMatch::read_far), to the caller's own look,
-      // which takes that token and leaves the ones after it to the match
-      // loop.
+      // A look that decides nothing, or reads far (ShortMatch::read_far), is
+      // left to the match loop and its memo; except a far one whose rule
+      // does more than write (a comment's "<!--" changes the condition):
+      // the caller's own look takes that token, and leaves the ones after
+      // it to the match loop.
       if (match.rule == 0 || match.read_far()) {
-        if (match.rule == 0) no_look = p + from + kLongerPlainLookahead;
+        if (match.rule == 0 || dfa.rule_output[match.rule] != 0)
+          no_look = p + from + (match.rule == 0 ? kLongerPlainLookahead : match.read);
         decided = false;
         break;
       }

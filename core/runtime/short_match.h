@@ -9,7 +9,6 @@
 // trailing-context match, which the match loop and fast paths share.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,6 +41,20 @@ struct HeldText {
   size_t known;
 };
 
+// A jump that reached the end of a look's steps goes on to `far` (a long
+// tag): where it lands, and the end of the steps then, two bytes on. Out
+// of line: inlined, it cost the steps of every look their registers.
+struct LongJump {
+  const uint8_t* q;
+  const uint8_t* stop;
+};
+[[gnu::noinline]] inline LongJump jump_on(const uint8_t* q, const uint8_t* far,
+                                          const uint8_t* bytes) {
+  if (q >= far) return {q, q};
+  q = find_first_of(q, far, bytes);
+  return {q, far - q > 2 ? q + 2 : far};
+}
+
 // The longest match at `at` from `entry` within the `lookahead` bytes from
 // it (and before `end`), without the memo: the automaton alone, jumping
 // through accelerated states (the inside of a tag) to the next byte that
@@ -52,8 +65,6 @@ inline ShortMatch longer_match(const DfaTables& t, uint32_t entry, const uint8_t
                                const uint8_t* end, size_t lookahead, size_t reach = 0) {
   ShortMatch found;
   const uint8_t* stop = end - at > static_cast<ptrdiff_t>(lookahead) ? at + lookahead : end;
-  const size_t jumps = std::max(reach, lookahead);
-  const uint8_t* const jump_stop = end - at > static_cast<ptrdiff_t>(jumps) ? at + jumps : end;
   uint32_t state = entry;
   for (const uint8_t* q = at; q < stop;) {
     state = t.next[state + t.byte_class[*q++]];
@@ -65,9 +76,11 @@ inline ShortMatch longer_match(const DfaTables& t, uint32_t entry, const uint8_t
     if (info & kAccelerated) {
       const uint8_t* const bytes = t.accel_bytes + kAccelBytes * (state >> t.shift);
       q = find_first_of(q, stop, bytes);
-      if (q == stop && q < jump_stop) {
-        q = find_first_of(q, jump_stop, bytes);
-        stop = jump_stop - q > 2 ? q + 2 : jump_stop;
+      if (q == stop && reach > lookahead) {
+        const LongJump jump =
+            jump_on(q, end - at > static_cast<ptrdiff_t>(reach) ? at + reach : end, bytes);
+        q = jump.q;
+        stop = jump.stop;
       }
     }
     if (info & kAcceptRule) {
