@@ -25,7 +25,6 @@
 #include "tests/engine_harness.h"
 #include "tests/rule_inputs.h"
 #include "transliterator/conditions.h"
-#include "transliterator/dictionary_rule_set.h"
 #include "transliterator/latin_rule_set.h"
 #include "transliterator/rule_set.h"
 #include "transliterator/rules_dictionary.h"
@@ -233,49 +232,6 @@ TEST(Variants, LongRunsAgree) {
       }(),
   };
   agree_on_runs(compiled, runs);
-}
-
-// Soft stops, which spans go over where no match of bounded length can
-// begin at them: the match that does begin there after all (the end of a
-// comment, right after its "--"; a dictionary word; a quotation mark before
-// a letter), and the ones of any length that hold a soft stop and begin
-// before it (an address through "nj"), which the back-off from a later,
-// hard stop must find. Between them, enough plain text for spans.
-TEST(Variants, SoftStopsAgree) {
-  const LevelGuard guard;
-  const std::string filler = "ovo je samo obican tekst bez ikakvih oznaka i adresa u sebi, ";
-  std::vector<std::string> runs;
-  for (const std::string& piece : std::vector<std::string>{
-           "<!-- " + filler + "-->\n<h2>Februar</h2>", "<!-- " + filler + "--->Jesen<p>",
-           "injekcija Tanjug konjugirati kanjon ", "konja.com injekcija.rs www.konjanik.rs ",
-           "\"http://www.novine.com/v\" \"njiva\" \"home\" <a href=\"h\">x</a> ",
-           "INJEKCIJA TANJUG KONJUGACIJA NJIVA ", "nadživeti feldžandarm Anjon ", "<a hre"}) {
-    std::string run;
-    for (int i = 0; i < 40; ++i) run += filler + piece;
-    runs.push_back(run);
-  }
-  agree_on_runs(CompiledRules(kirilex::kRuleSet), runs);
-  agree_on_runs(CompiledRules(kirilex::dict::kRuleSet), runs);
-}
-
-// A soft stop is a stop: the classifier stops there, and the span decides
-// whether to go on.
-TEST_P(Variants, SoftStopsAreStops) {
-  const VariantRules variant = make_variant(variants()[GetParam()]);
-  const CompiledRules compiled(variant.set);
-  const DfaTables& t = compiled.tables();
-  for (uint32_t c = 0; c < t.condition_count; ++c) {
-    const PlainSpanTables& plain = t.plain[c];
-    for (int x = 0; x < 256; ++x)
-      for (int y = 0; y < 256; ++y) {
-        const uint32_t second = plain.soft_class[y];
-        if ((plain.soft_pair[plain.soft_class[x] * plain.soft_row + second / 8] >> (second % 8) &
-             1) == 0)
-          continue;
-        EXPECT_NE(plain.first[x] & plain.second[y] & kStopBits, 0)
-            << variants()[GetParam()].name << ", condition " << c << ": " << x << " " << y;
-      }
-  }
 }
 
 // The same for the Cyrillic rules: words with the capital digraphs, which

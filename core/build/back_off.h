@@ -16,19 +16,6 @@ namespace lex {
 // at k when the text from k to e (both included) can begin a match that
 // is not a plain token; the text before the stop holds none of `stops`.
 // Empty when the construction grows beyond what the tables may hold.
-//
-// kHard is the back-off from a hard stop (and from the end of the bytes at
-// hand): it finds every other match, and the text before the stop may hold
-// soft stops that spans went on over. kSoft is the back-off from a soft
-// stop, read from kSoftAhead bytes after its second byte on (the matches
-// that it finds must hold the stop, and may end before those bytes or go
-// on through them): the text before the stop
-// holds no stop, and it finds only the matches that hold no hard stop
-// (plain_stops.h).
-enum class BackOff { kHard, kSoft };
-// The bytes after a soft stop's second byte that its back-off reads first.
-inline constexpr int kSoftAhead = 1;
-std::optional<Dfa> back_off_automaton(const PlainProduct& product, const PlainStops& stops,
-                                      BackOff kind);
+std::optional<Dfa> back_off_automaton(const PlainProduct& product, const PlainStops& stops);
 
 }  // namespace lex

@@ -24,20 +24,13 @@
 //    and the places where a digraph may start become bit buckets
 //    (pair_buckets.cc), which vector kernels test 64 bytes at a time;
 //  - the back-off automaton (back_off.cc): read backwards from a stop, it
-//    finds the first position from which another match could reach it;
-//  - the soft stops (plain_stops.cc), pairs that only matches of bounded
-//    length need, by class, and their own back-off, which finds only the
-//    matches that hold no hard stop (every other stop is hard).
-// Why it is safe: a span ends at its first hard stop, or at the first soft
-// stop where the soft back-off finds a start, or before the first position
-// the back-off finds, or at the end of the bytes at hand, and never inside
-// a plain token. A token that starts inside it could begin an other match
-// only if that match held a stop. If it holds a hard stop, it reaches the
-// span's first one (none lies before), and the back-off, which reads over
-// the soft stops gone over, excludes those starts. If it holds soft stops
-// alone, the first of them is one the span went over, and the soft
-// back-off found no start for it after the soft stop before it, so none
-// there. So every token in it is the automaton's token, and its output is
+//    finds the first position from which another match could reach it.
+// Why it is safe: a span ends at its first stop, or before the first
+// position the back-off finds, or at the end of the bytes at hand, and
+// never inside a plain token. A token that starts inside it could begin an
+// other match only if that match held a stop (none lies before the span's
+// first stop) or reached the first stop (the back-off excludes those
+// starts). So every token in it is the automaton's token, and its output is
 // its rule's. Stops may fire where no other match follows: that only hands
 // text to the automaton sooner.
 //
@@ -75,7 +68,6 @@ bool is_lead(int b) { return b >= 0xC2 && b <= 0xDF; }
 // The exact pair flags, before they become buckets.
 constexpr uint8_t kStop = 1;
 constexpr uint8_t kDigraph = 2;
-constexpr uint8_t kWriter = 4;  // a stop of the writer's own
 
 // The tables of a condition without plain spans.
 PlainSpanData off() {
@@ -89,44 +81,11 @@ PlainSpanData off() {
   data.head_row.assign(256, 0);
   data.second_key.assign(2048, 0);
   data.digraph.assign(256, 0);
-  for (PlainBackOff* back : {&data.back, &data.soft_back}) {
-    back->byte_class.assign(256, 0);
-    back->next.assign(1, 0);
-    back->accept.assign(1, 0);
-  }
-  data.soft_back_next.assign(1, 0);
-  data.soft_back_accept.assign(1, 0);
-  data.soft_class.assign(256, 0);
-  data.soft_pair.assign(1, 0);
+  data.back_class.assign(256, 0);
+  data.back_next.assign(1, 0);
+  data.back_accept.assign(1, 0);
   data.stop_share = 1000;
   return data;
-}
-
-// A back-off automaton as the runtime reads it, its classes merged where
-// no state tells them apart.
-PlainBackOff back_tables(const Dfa& dfa) {
-  PlainBackOff back;
-  std::map<std::vector<int>, int> ids;
-  std::vector<int> class_id(dfa.classes.count);
-  for (int c = 0; c < dfa.classes.count; ++c) {
-    std::vector<int> column;
-    for (const auto& row : dfa.next) column.push_back(row[c]);
-    class_id[c] = ids.try_emplace(column, static_cast<int>(ids.size())).first->second;
-  }
-  back.classes = static_cast<uint32_t>(ids.size());
-  back.byte_class.assign(256, 0);
-  for (int b = 0; b < 256; ++b)
-    back.byte_class[b] = static_cast<uint8_t>(class_id[dfa.classes.of[b]]);
-  back.next.assign(dfa.next.size() * back.classes, 0);
-  back.accept.assign(dfa.next.size() * back.classes, 0);
-  for (size_t s = 0; s < dfa.next.size(); ++s) {
-    back.accept[s * back.classes] = static_cast<uint8_t>(dfa.accept[s] != 0);
-    for (int c = 0; c < dfa.classes.count; ++c)
-      back.next[s * back.classes + class_id[c]] =
-          static_cast<uint32_t>(dfa.next[s][c]) * back.classes;
-  }
-  back.start = static_cast<uint32_t>(dfa.entries[0]) * back.classes;
-  return back;
 }
 
 PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
@@ -134,10 +93,9 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
   const PlainTokens tokens = plain_tokens(compiled, condition);
   const PlainProduct product = plain_product(compiled, condition, tokens);
   const PlainStops stops = plain_stops(product, compiled.typical_text);
-  const std::optional<Dfa> back = back_off_automaton(product, stops, BackOff::kHard);
-  const std::optional<Dfa> soft_back = back_off_automaton(product, stops, BackOff::kSoft);
+  const std::optional<Dfa> back = back_off_automaton(product, stops);
   data.stop_rounds = stops.rounds;
-  if (!back || !soft_back) return off();
+  if (!back) return off();
 
   // Byte-level pair flags: the chosen stops, then the writer's own.
   ByteMatrix pair(256, std::vector<uint8_t>(256, 0));
@@ -192,7 +150,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
       // would write the wrong thing, a lead before anything else nothing.
       const bool token = is_lead(x) && (y & 0xC0) == 0x80 && !two_byte(x, y).empty() &&
                          packed(two_byte(x, y)) == data.form[y];
-      if ((unit_lead[x] || unit_cont[y]) && !token) pair[x][y] |= kStop | kWriter;
+      if ((unit_lead[x] || unit_cont[y]) && !token) pair[x][y] |= kStop;
     }
   }
   // Digraphs: a row per head, a key per two-byte second letter; those the
@@ -216,7 +174,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
       data.digraph.resize(static_cast<size_t>(rows + 1) * 256, 0);
     }
     if (key < 0 || data.head_row[head] == 0) {
-      pair[head][first] |= kStop | kWriter;
+      pair[head][first] |= kStop;
       continue;
     }
     data.digraph[data.head_row[head] * 256 + key] = packed(digraph.form);
@@ -244,51 +202,30 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
     data.bucket_extra = buckets.extra;
   }
 
-  // The back-off automata, their classes merged where no state tells them
+  // The back-off automaton, its classes merged where no state tells them
   // apart.
-  data.back = back_tables(*back);
-  data.soft_back = back_tables(*soft_back);
-  // The soft back-off by state numbers of 16 bits; a condition whose soft
-  // back-off has more states has no soft stops.
-  const uint32_t soft_classes = data.soft_back.classes;
-  const size_t soft_states = data.soft_back.next.size() / soft_classes;
-  const bool narrow = soft_states <= 0x10000;
-  data.soft_back_next.assign(data.soft_back.next.size(), 0);
-  data.soft_back_accept.assign(soft_states, 0);
-  for (size_t i = 0; narrow && i < data.soft_back.next.size(); ++i)
-    data.soft_back_next[i] = static_cast<uint16_t>(data.soft_back.next[i] / soft_classes);
-  for (size_t s = 0; narrow && s < soft_states; ++s)
-    data.soft_back_accept[s] = data.soft_back.accept[s * soft_classes];
-  data.soft_back.start /= soft_classes;
-  // Which pairs are soft stops, by the product's classes: none of whose
-  // byte pairs the writer's own limits, a stop alone, or a digraph that the
-  // tables cannot hold stops as well.
   {
-    const int classes = product.classes.count;
-    std::vector<std::vector<bool>> soft = stops.soft;
-    for (int x = 0; x < 256; ++x) {
-      const int cx = product.classes.of[x];
-      for (int y = 0; y < 256; ++y) {
-        const int cy = product.classes.of[y];
-        if (!soft[cx][cy]) continue;
-        if ((pair[x][y] & kWriter) != 0 || stops.single[cx] || !tokens.single_plain[x] || !narrow)
-          soft[cx][cy] = false;
-      }
+    const Dfa& dfa = *back;
+    std::map<std::vector<int>, int> ids;
+    std::vector<int> class_id(dfa.classes.count);
+    for (int c = 0; c < dfa.classes.count; ++c) {
+      std::vector<int> column;
+      for (const auto& row : dfa.next) column.push_back(row[c]);
+      class_id[c] = ids.try_emplace(column, static_cast<int>(ids.size())).first->second;
     }
-    data.soft_class.assign(256, 0);
-    data.soft_pair.assign(1, 0);
-    bool any = false;
-    for (const auto& row : soft)
-      for (const bool is : row) any = any || is;
-    if (any) {
-      data.soft_row = static_cast<uint32_t>(classes + 7) / 8;
-      for (int b = 0; b < 256; ++b)
-        data.soft_class[b] = static_cast<uint8_t>(product.classes.of[b]);
-      data.soft_pair.assign(static_cast<size_t>(classes) * data.soft_row, 0);
-      for (int x = 0; x < classes; ++x)
-        for (int y = 0; y < classes; ++y)
-          if (soft[x][y]) data.soft_pair[x * data.soft_row + y / 8] |= uint8_t{1} << (y % 8);
+    data.back_classes = static_cast<uint32_t>(ids.size());
+    data.back_class.assign(256, 0);
+    for (int b = 0; b < 256; ++b)
+      data.back_class[b] = static_cast<uint8_t>(class_id[dfa.classes.of[b]]);
+    data.back_next.assign(dfa.next.size() * data.back_classes, 0);
+    data.back_accept.assign(dfa.next.size() * data.back_classes, 0);
+    for (size_t s = 0; s < dfa.next.size(); ++s) {
+      data.back_accept[s * data.back_classes] = static_cast<uint8_t>(dfa.accept[s] != 0);
+      for (int c = 0; c < dfa.classes.count; ++c)
+        data.back_next[s * data.back_classes + class_id[c]] =
+            static_cast<uint32_t>(dfa.next[s][c]) * data.back_classes;
     }
+    data.back_start = static_cast<uint32_t>(dfa.entries[0]) * data.back_classes;
   }
 
   // Off where the typical text would stop at most bytes.

@@ -10,15 +10,6 @@
 
 namespace lex {
 
-// A back-off automaton (back_off.h), premultiplied as the runtime steps it.
-struct PlainBackOff {
-  std::vector<uint8_t> byte_class;  // [256]
-  std::vector<uint32_t> next;       // premultiplied
-  std::vector<uint8_t> accept;
-  uint32_t classes = 1;
-  uint32_t start = 0;
-};
-
 // One condition's tables, in the layout of PlainSpanTables.
 struct PlainSpanData {
   bool enabled = false;
@@ -31,15 +22,11 @@ struct PlainSpanData {
   std::vector<uint8_t> head_row;     // [256]
   std::vector<uint8_t> second_key;   // [2048]
   std::vector<uint32_t> digraph;     // [rows * 256]
-  PlainBackOff back;                 // from a hard stop
-  PlainBackOff soft_back;            // from a soft stop
-  // The soft back-off by state numbers (tables.h).
-  std::vector<uint16_t> soft_back_next;
-  std::vector<uint8_t> soft_back_accept;
-  // Soft stops: bits of soft_pair[soft_class[x] * soft_row + soft_class[y] / 8].
-  std::vector<uint8_t> soft_class;  // [256]
-  std::vector<uint8_t> soft_pair;   // [classes * soft_row]
-  uint32_t soft_row = 1;
+  std::vector<uint8_t> back_class;   // [256]
+  std::vector<uint32_t> back_next;   // premultiplied
+  std::vector<uint8_t> back_accept;
+  uint32_t back_classes = 1;
+  uint32_t back_start = 0;
   // For listings: how many stops the search chose, the share of the
   // typical text's bytes at which a span stops (per mille), and how many
   // of those the buckets add.

@@ -14,10 +14,6 @@ namespace lex {
 struct PlainStops {
   std::vector<bool> single;             // [class]
   std::vector<std::vector<bool>> pair;  // [first class][second class]
-  // The pairs chosen for the matches of bounded length alone, those whose
-  // way through the product passes no cycle (soft stops): every match that
-  // passes a cycle holds one of the other stops (hard ones).
-  std::vector<std::vector<bool>> soft;  // [first class][second class]
   int rounds = 0;                       // how many were chosen
 };
 

@@ -196,8 +196,7 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
   add_alone_rows(compiled, t);
   t.rule_output.assign(compiled.rule_count + 1, 0);
   for (int r = 1; r <= compiled.rule_count; ++r) {
-    if (!compiled.echo_only[r] && !(compiled.emits[r] != 0 && compiled.emits[r] < 0x10000))
-      continue;
+    if (!compiled.echo_only[r] && !(compiled.emits[r] != 0 && compiled.emits[r] < 0x10000)) continue;
     if (compiled.echo_only[r]) {
       t.rule_output[r] = kEchoOutput;
       continue;
@@ -213,29 +212,10 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
 namespace {
 
 PlainSpanTables plain_view(const PlainSpanData& d) {
-  return {d.enabled ? 1u : 0u,
-          d.form.data(),
-          d.form_planes.data(),
-          d.inside.data(),
-          d.first.data(),
-          d.second.data(),
-          d.planes.data(),
-          d.head_row.data(),
-          d.second_key.data(),
-          d.digraph.data(),
-          d.back.byte_class.data(),
-          d.back.next.data(),
-          d.back.accept.data(),
-          d.back.classes,
-          d.back.start,
-          d.soft_class.data(),
-          d.soft_pair.data(),
-          d.soft_row,
-          d.soft_back.byte_class.data(),
-          d.soft_back_next.data(),
-          d.soft_back_accept.data(),
-          d.soft_back.classes,
-          d.soft_back.start};
+  return {d.enabled ? 1u : 0u,  d.form.data(),    d.form_planes.data(), d.inside.data(),
+          d.first.data(),       d.second.data(),  d.planes.data(),      d.head_row.data(),
+          d.second_key.data(),  d.digraph.data(), d.back_class.data(),  d.back_next.data(),
+          d.back_accept.data(), d.back_classes,   d.back_start};
 }
 
 }  // namespace
@@ -297,10 +277,9 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     const PlainSpanData& d = t.plain[c];
     const std::string n = std::to_string(c);
     out << "// Plain spans of condition " << c << ": " << (d.enabled ? "on" : "off") << ", "
-        << d.stop_rounds << " stops chosen, " << d.back.accept.size() / d.back.classes
-        << " back-off states, " << d.soft_back_accept.size() << " from soft stops; " << d.stop_share
-        << " per mille of the typical text stops (" << d.bucket_extra
-        << " bytes by the buckets alone).\n";
+        << d.stop_rounds << " stops chosen, " << d.back_accept.size() / d.back_classes
+        << " back-off states; " << d.stop_share << " per mille of the typical text stops ("
+        << d.bucket_extra << " bytes by the buckets alone).\n";
     emit_array(out, "uint32_t", ("kPlainForm" + n).c_str(), d.form, 8);
     emit_array(out, "uint8_t", ("kPlainFormPlanes" + n).c_str(), d.form_planes, 32);
     emit_array(out, "uint8_t", ("kPlainInside" + n).c_str(), d.inside, 32);
@@ -310,14 +289,9 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     emit_array(out, "uint8_t", ("kPlainHeadRow" + n).c_str(), d.head_row, 32);
     emit_array(out, "uint8_t", ("kPlainSecondKey" + n).c_str(), d.second_key, 32);
     emit_array(out, "uint32_t", ("kPlainDigraph" + n).c_str(), d.digraph, 8);
-    emit_array(out, "uint8_t", ("kPlainBackClass" + n).c_str(), d.back.byte_class, 32);
-    emit_array(out, "uint32_t", ("kPlainBackNext" + n).c_str(), d.back.next, 16);
-    emit_array(out, "uint8_t", ("kPlainBackAccept" + n).c_str(), d.back.accept, 32);
-    emit_array(out, "uint8_t", ("kPlainSoftClass" + n).c_str(), d.soft_class, 32);
-    emit_array(out, "uint8_t", ("kPlainSoftPair" + n).c_str(), d.soft_pair, 32);
-    emit_array(out, "uint8_t", ("kPlainSoftBackClass" + n).c_str(), d.soft_back.byte_class, 32);
-    emit_array(out, "uint16_t", ("kPlainSoftBackNext" + n).c_str(), d.soft_back_next, 16);
-    emit_array(out, "uint8_t", ("kPlainSoftBackAccept" + n).c_str(), d.soft_back_accept, 32);
+    emit_array(out, "uint8_t", ("kPlainBackClass" + n).c_str(), d.back_class, 32);
+    emit_array(out, "uint32_t", ("kPlainBackNext" + n).c_str(), d.back_next, 16);
+    emit_array(out, "uint8_t", ("kPlainBackAccept" + n).c_str(), d.back_accept, 32);
   }
   emit_array(out, "uint32_t", "kAloneRow", t.alone_row, 16);
   emit_array(out, "uint64_t", "kAlone", t.alone, 4);
@@ -330,10 +304,7 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
         << ", kPlainInside" << n << ", kPlainFirst" << n << ", kPlainSecond" << n
         << ", kPlainPlanes" << n << ", kPlainHeadRow" << n << ", kPlainSecondKey" << n
         << ", kPlainDigraph" << n << ", kPlainBackClass" << n << ", kPlainBackNext" << n
-        << ", kPlainBackAccept" << n << ", " << d.back.classes << ", " << d.back.start
-        << ", kPlainSoftClass" << n << ", kPlainSoftPair" << n << ", " << d.soft_row
-        << ", kPlainSoftBackClass" << n << ", kPlainSoftBackNext" << n << ", kPlainSoftBackAccept"
-        << n << ", " << d.soft_back.classes << ", " << d.soft_back.start << "},\n";
+        << ", kPlainBackAccept" << n << ", " << d.back_classes << ", " << d.back_start << "},\n";
   }
   out << "};\n\n";
   out << "}  // namespace\n\n"

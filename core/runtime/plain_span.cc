@@ -83,59 +83,31 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
   size_t count = 0;  // the digraphs in `found`, all from `at` on
   size_t at = 0;     // every token before it is written
   size_t from = 0;   // the tokens from `at` up to here are taken, not yet written
-  // The next stop is searched for from `search`; the soft stops between
-  // `from` and it were gone over, the last one before `soft_from`.
-  size_t search = 0, soft_from = 0;
   auto flush = [&](size_t upto) {
     if (at < upto) out = write(t, p + at, upto - at, found, count, out);
     at = std::max(at, upto);
     count = 0;
   };
   for (;;) {
-    // The first stop at or after `search` in the blocks at hand.
+    // The first stop at or after `from` in the blocks at hand.
     size_t stop = 0;
     bool stopped = false;
-    for (size_t block = search / 64; block < most_blocks; ++block) {
+    for (size_t block = from / 64; block < most_blocks; ++block) {
       while (blocks <= block) {
         const PlainMasks masks = classify(t, p + 64 * blocks);
         stops[blocks] = masks.stops;
         digraphs[blocks++] = masks.digraphs;
       }
-      const uint64_t after = block == search / 64 ? ~uint64_t{0} << (search % 64) : ~uint64_t{0};
+      const uint64_t after = block == from / 64 ? ~uint64_t{0} << (from % 64) : ~uint64_t{0};
       if (const uint64_t first = stops[block] & after; first != 0) {
         stop = 64 * block + static_cast<size_t>(__builtin_ctzll(first));
         stopped = true;
         break;
       }
     }
-    // A soft stop that no match holding no hard stop can reach from after
-    // the last one (the text between holds no stop) is gone over: a match
-    // that reaches it from further back, or holds a hard stop, is found by
-    // the back-off from a later stop.
-    const uint32_t soft_second = t.soft_class[p[stop + 1]];
-    if (stopped &&
-        (t.soft_pair[t.soft_class[p[stop]] * t.soft_row + soft_second / 8] >> (soft_second % 8) &
-         1)) {
-      uint32_t state = t.soft_back_start;
-      bool begins = false;
-      // Read from the byte after the stop's second one (a match through
-      // it holds both), which the blocks' reach leaves at hand.
-      for (size_t k = stop + 3; k-- > soft_from;) {
-        state = t.soft_back_next[state * t.soft_back_classes + t.soft_back_class[p[k]]];
-        if (state == 0) break;
-        if (k <= stop && t.soft_back_accept[state]) {
-          begins = true;
-          break;
-        }
-      }
-      if (!begins) {
-        search = soft_from = stop + 1;
-        continue;
-      }
-    }
     // The tokens end at the stop (or where the blocks end), or before the
     // first position from which another match could reach it. The text
-    // from `from` to the stop holds no hard stop, as the back-off needs.
+    // from `from` to the stop holds no other stop, as the back-off needs.
     const size_t reach = stopped ? stop : std::max(64 * blocks, from);
     size_t limit = reach;
     {
@@ -243,7 +215,6 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       flush(from);
       break;
     }
-    search = soft_from = from;
   }
   d = out;
   return at;

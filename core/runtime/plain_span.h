@@ -7,9 +7,7 @@
 // A span starts at a token. Blocks of 64 bytes are classified into two bit
 // masks, the stops and the places where a digraph may start (one lookup in
 // the pair table per byte; plain_classify.h has a kernel per instruction
-// set). A soft stop (plain_stops.h) where its own back-off finds no match
-// that could begin is gone over. The tokens end at the first other stop,
-// or, where the back-off automaton
+// set). The tokens end at the first stop, or, where the back-off automaton
 // reading backwards from that stop finds an earlier position from which
 // another match could reach it, there; and never inside a token. There the
 // automaton decides the tokens up to and over the stop; where each is the

@@ -56,22 +56,6 @@ struct PlainSpanTables {
   const uint8_t* back_accept;  // [back states * back_classes]
   uint32_t back_classes;
   uint32_t back_start;
-  // Soft stops (core/build/plain_stops.cc): the pair x, y at a stop is one
-  // when bit soft_class[y] % 8 of soft_pair[soft_class[x] * soft_row +
-  // soft_class[y] / 8] is set; the text before it then holds no stop, and
-  // the soft back-off finds where a match that holds no hard stop could
-  // begin. Where it finds none, the span goes on over the stop. Its steps
-  // are few, so its states are plain numbers, for small tables:
-  // soft_back_next[state * soft_back_classes + soft_back_class[b]],
-  // soft_back_accept[state], the dead state 0.
-  const uint8_t* soft_class;  // [256]
-  const uint8_t* soft_pair;   // [soft classes * soft_row]
-  uint32_t soft_row;
-  const uint8_t* soft_back_class;   // [256]
-  const uint16_t* soft_back_next;   // [soft back states * soft_back_classes]
-  const uint8_t* soft_back_accept;  // [soft back states]
-  uint32_t soft_back_classes;
-  uint32_t soft_back_start;
 };
 
 inline constexpr uint16_t kStopBits = 0x7FFF;
