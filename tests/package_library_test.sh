@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian packages with CPack into a scratch directory and checks
+# Checks, among the Debian packages that deb_packages.sh made in DEB_DIR,
 # those of the library as a packager would:
 #   - cpack makes serbian-filters, libserbian-filters1 and
 #     libserbian-filters-dev, and python3-serbian-filters exactly when the
@@ -22,11 +22,11 @@
 #     on the C++ runtime, and the interpreter of that version imports it.
 # Exits 77 (skipped) on a system without dpkg-deb or lintian.
 #
-# Usage: package_library_test.sh CPACK CMAKE BUILD_DIR SOURCE_DIR LIBDIR RECODEX KIRILEX CXXFLAGS
+# Usage: package_library_test.sh DEB_DIR CMAKE BUILD_DIR SOURCE_DIR LIBDIR RECODEX KIRILEX CXXFLAGS
 # (LIBDIR as GNUInstallDirs gives it; CXXFLAGS the build's CMAKE_CXX_FLAGS)
 set -euo pipefail
 
-cpack=$1
+packages=$1
 cmake=$2
 build=$3
 source=$4
@@ -45,8 +45,6 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-(cd "$build" && "$cpack" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; echo "FAIL: cpack -G DEB failed" >&2; exit 1; }
 
 failures=0
 fail() {
@@ -60,12 +58,12 @@ expected="libserbian-filters-dev libserbian-filters1 serbian-filters"
 if [[ -n $(find "$work/python-component" -type f 2>/dev/null) ]]; then
   expected="libserbian-filters-dev libserbian-filters1 python3-serbian-filters serbian-filters"
 fi
-made=$(for deb in "$work"/out/*.deb; do dpkg-deb -f "$deb" Package; done | sort | xargs)
+made=$(for deb in "$packages"/*.deb; do dpkg-deb -f "$deb" Package; done | sort | xargs)
 [[ $made == "$expected" ]] || { echo "FAIL: cpack made '$made', not '$expected'" >&2; exit 1; }
 
-main=$(echo "$work"/out/serbian-filters_*.deb)
+main=$(echo "$packages"/serbian-filters_*.deb)
 version=$(dpkg-deb -f "$main" Version)
-deb_of() { echo "$work"/out/"$1"_*.deb; }
+deb_of() { echo "$packages"/"$1"_*.deb; }
 field() { dpkg-deb -f "$(deb_of "$1")" "$2"; }
 # has_depends PACKAGE DEPENDENCY: Depends lists DEPENDENCY as one of its items.
 has_depends() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds the Debian packages with CPack into a scratch directory and checks
+# Checks, among the Debian packages that deb_packages.sh made in DEB_DIR,
 # the programs' package, serbian-filters, as a packager would: its control
 # data (name, maintainer and home page as configured, runtime
 # dependencies), the files where Debian wants them
@@ -13,16 +13,15 @@
 # With "hardened", the packaged programs must carry the hardening of a
 # release build (checked where hardening-check is installed).
 #
-# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR EXPECTED_CYR HOMEPAGE MAINTAINER [hardened]
+# Usage: package_test.sh DEB_DIR SOURCE_DIR EXPECTED_CYR HOMEPAGE MAINTAINER [hardened]
 set -euo pipefail
 
-cpack=$1
-build=$2
-source=$3
-expected_cyr=$4
-homepage=$5
-maintainer=$6
-hardened=${7:-}
+packages=$1
+source=$2
+expected_cyr=$3
+homepage=$4
+maintainer=$5
+hardened=${6:-}
 examples=$source/examples
 
 for tool in dpkg-deb lintian; do
@@ -35,12 +34,9 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# CPack brings the build up to date first, which it does in the build directory.
-(cd "$build" && "$cpack" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log" >&2; echo "FAIL: cpack -G DEB failed" >&2; exit 1; }
-debs=("$work"/out/serbian-filters_*.deb)
+debs=("$packages"/serbian-filters_*.deb)
 if [[ ${#debs[@]} -ne 1 || ! -f ${debs[0]} ]]; then
-  echo "FAIL: expected one serbian-filters_*.deb, cpack made: $(cd "$work/out" && echo *.deb)" >&2
+  echo "FAIL: expected one serbian-filters_*.deb, cpack made: $(cd "$packages" && echo *.deb)" >&2
   exit 1
 fi
 deb=${debs[0]}
