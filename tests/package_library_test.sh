@@ -20,7 +20,8 @@
 #     for it, with its manual and example; it depends on the Python 3
 #     version that the module is built for (the one in its file name) and
 #     on the C++ runtime, and the interpreter of that version imports it.
-# Exits 77 (skipped) on a system without dpkg-deb or lintian.
+# Exits 77 (skipped) where DEB_DIR holds no package (deb_packages.sh skips
+# without dpkg-deb or lintian).
 #
 # Usage: package_library_test.sh DEB_DIR CMAKE BUILD_DIR SOURCE_DIR LIBDIR RECODEX KIRILEX CXXFLAGS
 # (LIBDIR as GNUInstallDirs gives it; CXXFLAGS the build's CMAKE_CXX_FLAGS)
@@ -35,12 +36,10 @@ recodex=$6
 kirilex=$7
 cxxflags=$8
 
-for tool in dpkg-deb lintian; do
-  if ! command -v $tool >/dev/null; then
-    echo "SKIP: $tool is not installed, so the Debian packages cannot be checked"
-    exit 77
-  fi
-done
+if ! compgen -G "$packages/*.deb" >/dev/null; then
+  echo "SKIP: no Debian packages in $packages (deb_packages.sh skips without dpkg-deb or lintian)"
+  exit 77
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -7,7 +7,8 @@
 # (compressed manual pages and changelog, the copyright file, the lintian
 # override), that the programs unpacked from it convert the example page, and
 # that lintian --pedantic reports no error and no warning.
-# Exits 77 (skipped) on a system without dpkg-deb or lintian. The library's
+# Exits 77 (skipped) where DEB_DIR holds no package (deb_packages.sh skips
+# without dpkg-deb or lintian). The library's
 # packages are checked by package_library_test.sh.
 #
 # With "hardened", the packaged programs must carry the hardening of a
@@ -24,12 +25,10 @@ maintainer=$5
 hardened=${6:-}
 examples=$source/examples
 
-for tool in dpkg-deb lintian; do
-  if ! command -v $tool >/dev/null; then
-    echo "SKIP: $tool is not installed, so the Debian package cannot be checked"
-    exit 77
-  fi
-done
+if ! compgen -G "$packages/*.deb" >/dev/null; then
+  echo "SKIP: no Debian packages in $packages (deb_packages.sh skips without dpkg-deb or lintian)"
+  exit 77
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
