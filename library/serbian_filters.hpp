@@ -106,6 +106,12 @@ struct Options {
                             // to Cyrillic only, ignored with to_latin
   bool signature = false;   // append the signature comment, as kirilex does
                             // without -nosig
+  bool attributes = false;  // a page's visible attributes too (-attrs)
+  bool marked = false;      // keep elements marked translate="no" or with a
+                            // lang that is not Serbian (-marked)
+  bool formats = false;     // keep placeholders such as %s and {name} (-formats)
+  bool catalogue = false;   // a gettext catalogue: translations only, with
+                            // placeholders kept (-po); html is then ignored
 };
 
 // A transliterator with fixed options, to be used again and again.

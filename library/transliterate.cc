@@ -21,14 +21,17 @@ struct Transliterator::State {
       : options(options),
         set(kirilex::rule_tables(options.to_latin, options.dictionary)),
         out(sink),
-        scanner(set.tables, set.rules, program, out) {}
+        scanner(set.tables, set.rules, program, out) {
+    program.set_modes(
+        {options.attributes, options.marked, options.formats, options.catalogue, options.to_latin});
+  }
 
   void scan(lex::ByteSource& input, lex::ByteSink& output, const detail::ReaderSource* reader) {
     out.discard();
     sink.point_at(output);
     detail::guarded_run(reader, [&] {
       program.start();
-      scanner.run(input, options.html ? kirilex::HTML_TEXT : kirilex::PLAIN_TEXT);
+      scanner.run(input, program.start_condition(!options.html));
       if (options.signature)
         lex::write_reference_text(
             out, options.to_latin ? kirilex::kLatinSignature : kirilex::kSignature);
@@ -67,9 +70,11 @@ namespace {
 // This thread's transliterator for each set of options, kept from one
 // one-shot call to the next.
 Transliterator& cached_transliterator(const Options& options) {
-  thread_local std::array<std::optional<Transliterator>, 16> cache;
+  thread_local std::array<std::optional<Transliterator>, 256> cache;
   const size_t key = (options.html ? 1u : 0u) | (options.to_latin ? 2u : 0u) |
-                     (options.dictionary ? 4u : 0u) | (options.signature ? 8u : 0u);
+                     (options.dictionary ? 4u : 0u) | (options.signature ? 8u : 0u) |
+                     (options.attributes ? 16u : 0u) | (options.marked ? 32u : 0u) |
+                     (options.formats ? 64u : 0u) | (options.catalogue ? 128u : 0u);
   if (!cache[key]) cache[key].emplace(options);
   return *cache[key];
 }

@@ -462,18 +462,23 @@ TEST(CraftedInputs, TokenLongerThanTheBuffer) {
 // input reaches is not tested here at all.
 
 // Runs `cases` random inputs of up to `max_parts` parts through agree(),
-// from the start condition that `condition_of` gives for case n, then
-// checks that every rule won at least one token in the reference scans.
+// from the start condition that `condition_of` gives for case n and with
+// the custom steps that `customs_of` gives for it and after the text that
+// `prefix_of` gives, then checks that every rule won at least one token in
+// the reference scans.
 void agree_on_random_inputs(const RuleSet& rules, uint32_t seed, int cases, size_t max_parts,
                             const std::function<int(int)>& condition_of,
-                            const CustomSteps& customs = {}) {
+                            const std::function<CustomSteps(int)>& customs_of = nullptr,
+                            const std::function<std::string(int)>& prefix_of = nullptr) {
   CompiledRules compiled(rules);
   ReferenceMatcher reference(rules);
   std::mt19937 rng(seed);
   const RulePieces pieces(rules, rng);
   std::set<int> won;
   for (int n = 0; n < cases; ++n) {
-    const std::string input = random_input(rng, pieces, rng() % (max_parts + 1));
+    const std::string input = (prefix_of ? prefix_of(n) : std::string()) +
+                              random_input(rng, pieces, rng() % (max_parts + 1));
+    const CustomSteps customs = customs_of ? customs_of(n) : CustomSteps{};
     if (!agree(rules, compiled, reference, input, condition_of(n), customs, &won)) return;
   }
   for (const Rule& rule : rules.rules)
@@ -492,53 +497,72 @@ TEST(ProgramRuleSets, ConverterOnRandomInputs) {
   agree(rules, compiled, reference, "<meta" + times("<meta ", 800) + "charset=y");
 }
 
-// The transliterator's Latin-block steps, with the depth counter they share:
-// open counts one and enters the Latin block, nest counts one, close counts
-// one down and leaves the block when the count is back to zero.
-CustomSteps latin_block_steps() {
+// A reference scan as the transliterator's program steps see it.
+class ReferenceStep final : public kirilex::StepContext {
+ public:
+  explicit ReferenceStep(ReferenceState& state) : state_(state) {}
+  std::string_view text() const override { return state_.text(); }
+  void keep(size_t length) override { state_.give_back(length); }
+  void write(std::string_view bytes) override { state_.write(bytes); }
+  void push_state(int condition) override { state_.push_state(condition); }
+  void pop_state() override { state_.pop_state(); }
+
+ private:
+  ReferenceState& state_;
+};
+
+// The transliterator's own steps (the Latin-block depth, the regions and
+// tags of -marked and -attrs, placeholders, a catalogue's header), one
+// program for the engine's scan and one for the reference's.
+CustomSteps transliterator_steps(const kirilex::Modes& modes) {
   CustomSteps steps;
-  steps.engine = [] {
-    auto depth = std::make_shared<int>(0);
-    return CustomHandler([depth](uint32_t id, ScannerCore& scanner, Match&) {
-      switch (id) {
-        case kirilex::kOpenLatinBlock:
-          ++*depth;
-          scanner.push_state(kirilex::LATIN_BLOCK);
-          break;
-        case kirilex::kNestLatinBlock:
-          ++*depth;
-          break;
-        case kirilex::kCloseLatinBlock:
-          if (--*depth == 0) scanner.pop_state();
-          break;
-      }
+  steps.engine = [modes] {
+    auto program = std::make_shared<kirilex::Transliterator>();
+    program->set_modes(modes);
+    program->start();
+    return CustomHandler([program](uint32_t id, ScannerCore& scanner, Match& match) {
+      program->custom(id, scanner, match);
     });
   };
-  steps.reference = [] {
-    auto depth = std::make_shared<int>(0);
-    return ReferenceCustom([depth](uint32_t id, ReferenceState& state) {
-      switch (id) {
-        case kirilex::kOpenLatinBlock:
-          ++*depth;
-          state.push_state(kirilex::LATIN_BLOCK);
-          break;
-        case kirilex::kNestLatinBlock:
-          ++*depth;
-          break;
-        case kirilex::kCloseLatinBlock:
-          if (--*depth == 0) state.pop_state();
-          break;
-      }
+  steps.reference = [modes] {
+    auto program = std::make_shared<kirilex::Transliterator>();
+    program->set_modes(modes);
+    program->start();
+    return ReferenceCustom([program](uint32_t id, ReferenceState& state) {
+      ReferenceStep step(state);
+      ASSERT_TRUE(program->step(id, step)) << "step " << id;
     });
   };
   return steps;
 }
 
+// The page and text as they are, with -formats, -marked, -attrs (with the
+// other two) and -po, in turn.
+const kirilex::Modes kModesInTurn[] = {
+    {},
+    {.formats = true},
+    {.marked = true},
+    {.attributes = true, .marked = true, .formats = true},
+    {.catalogue = true},
+};
+
 TEST(ProgramRuleSets, TransliteratorOnRandomInputs) {
+  const auto modes_of = [](int n) { return kModesInTurn[n % 5]; };
   agree_on_random_inputs(
-      kirilex::kRuleSet, 19700101, 600, 50,
-      [](int n) { return n % 3 == 2 ? kirilex::PLAIN_TEXT : kirilex::HTML_TEXT; },
-      latin_block_steps());
+      kirilex::kRuleSet, 19700101, 1000, 50,
+      [&](int n) {
+        const bool text_mode = n % 3 == 2 && !modes_of(n).catalogue;
+        kirilex::Transliterator program;
+        program.set_modes(modes_of(n));
+        return program.start_condition(text_mode);
+      },
+      [&](int n) { return transliterator_steps(modes_of(n)); },
+      [&](int n) {
+        // Now and then an element that keeps its content, or a tag with a
+        // value in single quotation marks, which pieces rarely make.
+        if (n % 7 != 0) return std::string();
+        return std::string(n % 2 ? "<b lang=en>a<b>" : "<a title='a``b,,c' alt=x>");
+      });
 }
 
 // A line end is a blank and a separator whatever its convention: an input

@@ -119,6 +119,20 @@ const std::vector<RuleSetVariant>& variants() {
          rules.insert(rules.end() - 1, kirilex::kDictionaryRules.begin(),
                       kirilex::kDictionaryRules.end());
        }},
+      {"a placeholder form more, and aria-roledescription a visible attribute",
+       [](std::vector<Rule>& rules, std::deque<std::string>& texts) {
+         for (Rule& rule : rules) {
+           std::string pattern = rule.pattern;
+           if (pattern == kirilex::kPlaceholderPattern) {
+             rule.pattern =
+                 texts.emplace_back(pattern + R"(|\$\{[A-Za-z_][A-Za-z0-9_]*\})").c_str();
+           } else if (pattern == kirilex::kVisibleAttributePattern) {
+             const size_t at = pattern.find("[Ll][Aa][Bb][Ee][Ll]|");
+             pattern.insert(at, "[Rr][Oo][Ll][Ee][Dd][Ee][Ss][Cc][Rr][Ii][Pp][Tt][Ii][Oo][Nn]|");
+             rule.pattern = texts.emplace_back(pattern).c_str();
+           }
+         }
+       }},
       {"no words with q, w, x and y kept, no Roman numerals",
        [](std::vector<Rule>& rules, std::deque<std::string>&) {
          std::erase_if(rules, [](const Rule& rule) {
@@ -141,12 +155,20 @@ const std::vector<RuleSetVariant>& variants() {
 }
 
 std::string transliterate(const CompiledRules& compiled, const std::string& input, bool text_mode,
-                          bool fast_paths, int32_t block_size) {
+                          bool fast_paths, int32_t block_size, const kirilex::Modes& modes = {}) {
   return filter_string(input, [&](std::FILE* in, OutputWriter& out) {
-    kirilex::Transliterator().transliterate(compiled.tables(), compiled.rules().rules, in, out,
-                                            text_mode, fast_paths, block_size);
+    kirilex::Transliterator program;
+    program.set_modes(modes);
+    program.transliterate(compiled.tables(), compiled.rules().rules, in, out, text_mode, fast_paths,
+                          block_size);
   });
 }
+
+// The options that look into tags, placeholders and catalogues, in turn
+// with none: each starts the scan in conditions of its own.
+const kirilex::Modes kModesInTurn[] = {
+    {}, {.formats = true}, {.attributes = true, .marked = true}, {}, {.catalogue = true},
+};
 
 class Variants : public ::testing::TestWithParam<size_t> {};
 
@@ -160,10 +182,12 @@ TEST_P(Variants, FastPathsAgreeWithTheAutomatonAlone) {
     const std::string input = random_input(rng, pieces, 2 + n % 60);
     const bool text_mode = n % 3 == 2;
     const int32_t block_size = n % 5 == 4 ? 7 : 8192;
-    const std::string expected = transliterate(compiled, input, text_mode, false, block_size);
+    const kirilex::Modes& modes = kModesInTurn[n % 10 / 2];
+    const std::string expected =
+        transliterate(compiled, input, text_mode, false, block_size, modes);
     for (SimdLevel level : levels()) {
       set_simd_level(level);
-      const std::string got = transliterate(compiled, input, text_mode, true, block_size);
+      const std::string got = transliterate(compiled, input, text_mode, true, block_size, modes);
       ASSERT_EQ(got, expected) << variants()[GetParam()].name << ", " << simd_level_name(level)
                                << (text_mode ? ", text mode" : "") << ", input:\n"
                                << input;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The transliterator's scanning contexts (start conditions) and the action
-// steps of its own: the Latin-block depth counter behind the <lang> markers.
+// steps of its own: the Latin-block depth counter behind the <lang> markers,
+// the tags that -attrs and -marked look into, the placeholders of -formats
+// and the catalogue header of -po.
 #pragma once
 
 #include <array>
@@ -23,11 +25,27 @@ enum StartCondition : int {
   BARE_VALUE,
   IMG_TAG,
   PLAIN_TEXT,
+  // The page as HTML_TEXT reads it, but every other tag goes to a program
+  // step: with -marked (MARKED_PAGE), with -attrs (ATTRS_PAGE, where input
+  // and img tags go to that step too, not to INPUT_TAG and IMG_TAG).
+  MARKED_PAGE,
+  ATTRS_PAGE,
+  ATTR_TAG,       // a tag scanned again for its visible attributes (-attrs)
+  SQUOTED_VALUE,  // an attribute value in single quotation marks
+  KEPT_ELEMENT,   // the content of an element kept as it is (-marked)
+  // A catalogue (-po): between the strings of a message that are kept, the
+  // strings of a translation, a translation's string, the header's strings.
+  PO_ENTRY,
+  PO_MSGSTR,
+  PO_STRING,
+  PO_HEADER,
 };
 
-inline constexpr std::array<const char*, 12> kConditionNames = {
-    "HTML_TEXT",   "LATIN_BLOCK", "CODE_BLOCK",   "COMMENT",    "APPLET_BLOCK", "SCRIPT_BLOCK",
-    "STYLE_BLOCK", "INPUT_TAG",   "QUOTED_VALUE", "BARE_VALUE", "IMG_TAG",      "PLAIN_TEXT",
+inline constexpr std::array<const char*, 21> kConditionNames = {
+    "HTML_TEXT",   "LATIN_BLOCK", "CODE_BLOCK",   "COMMENT",       "APPLET_BLOCK", "SCRIPT_BLOCK",
+    "STYLE_BLOCK", "INPUT_TAG",   "QUOTED_VALUE", "BARE_VALUE",    "IMG_TAG",      "PLAIN_TEXT",
+    "MARKED_PAGE", "ATTRS_PAGE",  "ATTR_TAG",     "SQUOTED_VALUE", "KEPT_ELEMENT", "PO_ENTRY",
+    "PO_MSGSTR",   "PO_STRING",   "PO_HEADER",
 };
 
 // The transliterator's own action steps. None of them writes the matched
@@ -36,6 +54,11 @@ enum CustomStep : uint32_t {
   kOpenLatinBlock = 1,  // depth +1; push_state(LATIN_BLOCK)
   kNestLatinBlock,      // depth +1
   kCloseLatinBlock,     // depth -1; pop_state when the depth is back to 0
+  kPageTag,             // a tag in MARKED_PAGE or ATTRS_PAGE (elements.h)
+  kKeptTag,             // a tag inside a kept element
+  kAttribute,           // a visible attribute's name, "=" and its quotation mark
+  kPlaceholder,         // kept with -formats, else only its first byte is written
+  kLanguageField,       // a catalogue header's Language: field
 };
 
 }  // namespace kirilex

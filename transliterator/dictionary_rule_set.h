@@ -19,7 +19,10 @@ inline constexpr auto kRules = [] {
   std::array<lex::Rule, kirilex::kRules.size() + kDictionaryRules.size()> all{};
   size_t at = 0;
   for (size_t i = 0; i + 1 < kirilex::kRules.size(); ++i) all[at++] = kirilex::kRules[i];
-  for (const lex::Rule& rule : kDictionaryRules) all[at++] = rule;
+  for (const lex::Rule& rule : kDictionaryRules) {
+    all[at] = rule;
+    all[at++].conditions = widened(rule.conditions, 0);
+  }
   all[at++] = kirilex::kRules.back();
   for (size_t i = 0; i < all.size(); ++i) all[i].number = static_cast<int>(i) + 1;
   return all;

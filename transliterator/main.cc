@@ -3,6 +3,7 @@
 // or with -latin a Cyrillic one to Latin.
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/driver.h"
 #include "library/serbian_filters.hpp"
@@ -14,6 +15,7 @@ bool g_text_mode = false;
 bool g_signature = true;
 bool g_latin = false;  // Cyrillic to Latin
 bool g_dictionary = false;
+serbian_filters::Options g_looks;  // -attrs, -marked, -formats, -po
 
 bool take_option(const char* arg) {
   if (std::strcmp(arg, "-text") == 0) {
@@ -32,13 +34,22 @@ bool take_option(const char* arg) {
     g_dictionary = true;
     return true;
   }
+  for (auto [name, flag] : {std::pair{"-attrs", &serbian_filters::Options::attributes},
+                            std::pair{"-marked", &serbian_filters::Options::marked},
+                            std::pair{"-formats", &serbian_filters::Options::formats},
+                            std::pair{"-po", &serbian_filters::Options::catalogue}}) {
+    if (std::strcmp(arg, name) == 0) {
+      g_looks.*flag = true;
+      return true;
+    }
+  }
   return false;
 }
 
 void no_check() {}
 
 void transliterate(serbian_filters::Reader& input, serbian_filters::Writer& output) {
-  serbian_filters::Options options;
+  serbian_filters::Options options = g_looks;
   options.html = !g_text_mode;
   options.to_latin = g_latin;
   options.dictionary = g_dictionary;

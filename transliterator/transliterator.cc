@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The transliterator's program steps (the <lang> markers).
+// The transliterator's program steps: the <lang> markers, the tags of
+// -marked and -attrs, the placeholders of -formats and a catalogue's header.
 #include "transliterator/transliterator.h"
+
+#include <algorithm>
+#include <string_view>
 
 #include "transliterator/conditions.h"
 #include "transliterator/dictionary_rule_set.h"
@@ -31,24 +35,190 @@ void Transliterator::transliterate(const lex::DfaTables& tables, std::span<const
   scanner.set_fast_paths(fast_paths);
   scanner.set_block_size(block_size);
   start();
-  scanner.run(input, text_mode ? PLAIN_TEXT : HTML_TEXT);
+  scanner.run(input, start_condition(text_mode));
 }
 
-void Transliterator::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match&) {
-  // The markers themselves are never written.
+int Transliterator::start_condition(bool text_mode) const {
+  if (modes_.catalogue) return PO_ENTRY;
+  if (text_mode) return PLAIN_TEXT;
+  if (modes_.attributes) return ATTRS_PAGE;
+  if (modes_.marked) return MARKED_PAGE;
+  return HTML_TEXT;
+}
+
+namespace {
+
+// The engine's scanner as a step sees it.
+class EngineStep final : public StepContext {
+ public:
+  EngineStep(lex::ScannerCore& scanner, lex::Match& match) : scanner_(scanner), match_(match) {}
+  std::string_view text() const override {
+    return {reinterpret_cast<const char*>(match_.text), match_.length};
+  }
+  void keep(size_t length) override {
+    if (length < match_.length) match_.length = length;
+  }
+  void write(std::string_view bytes) override { scanner_.out().write(bytes.data(), bytes.size()); }
+  void push_state(int condition) override { scanner_.push_state(condition); }
+  void pop_state() override { scanner_.pop_state(); }
+
+ private:
+  lex::ScannerCore& scanner_;
+  lex::Match& match_;
+};
+
+}  // namespace
+
+void Transliterator::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {
+  EngineStep scan(scanner, match);
+  if (!step(id, scan)) scanner.fatal(lex::kNoActionFound);
+}
+
+bool Transliterator::step(uint32_t id, StepContext& scan) {
+  // The <lang> markers themselves are never written.
   switch (id) {
     case kOpenLatinBlock:
       ++latin_depth_;
-      scanner.push_state(LATIN_BLOCK);
+      scan.push_state(LATIN_BLOCK);
       break;
     case kNestLatinBlock:
       ++latin_depth_;
       break;
     case kCloseLatinBlock:
-      if (--latin_depth_ == 0) scanner.pop_state();
+      if (--latin_depth_ == 0) scan.pop_state();
+      break;
+    case kPageTag:
+      page_tag(scan);
+      break;
+    case kKeptTag:
+      kept_tag(scan);
+      break;
+    case kAttribute:
+      attribute(scan);
+      break;
+    case kPlaceholder:
+      // Without -formats, what the default rule would write: the first
+      // byte, the rest scanned again (no other rule begins with it).
+      if (!modes_.formats && !modes_.catalogue) scan.keep(1);
+      scan.write(scan.text());
+      break;
+    case kLanguageField:
+      language_field(scan);
       break;
     default:
-      scanner.fatal(lex::kNoActionFound);
+      return false;
+  }
+  return true;
+}
+
+void Transliterator::page_tag(StepContext& scan) {
+  const TagInfo tag = read_tag(scan.text());
+  if (modes_.marked && !regions_.empty()) {
+    if (tag.kind == TagInfo::kEnd) {
+      const Regions::EndTag end = regions_.end_tag(tag.name);
+      if (end != Regions::EndTag::kInside) {
+        end_region(scan, end == Regions::EndTag::kOwn);
+        return;
+      }
+    } else if (tag.kind == TagInfo::kStart && !(tag.keeps && !tag.is_void && !regions_.full())) {
+      if (regions_.start_tag(tag) == Regions::StartTag::kClosesRegion) {
+        end_region(scan, false);
+        return;
+      }
+    }
+  }
+  if (modes_.marked && tag.kind == TagInfo::kStart && tag.keeps) {
+    scan.write(scan.text());
+    if (!tag.is_void && !regions_.full()) {
+      regions_.open(tag.name);
+      scan.push_state(KEPT_ELEMENT);
+    }
+    return;
+  }
+  if (modes_.attributes && tag.kind == TagInfo::kStart && tag.has_visible) {
+    scan_attributes(tag, scan);
+    return;
+  }
+  scan.write(scan.text());
+}
+
+void Transliterator::kept_tag(StepContext& scan) {
+  const TagInfo tag = read_tag(scan.text());
+  if (tag.kind == TagInfo::kEnd) {
+    const Regions::EndTag end = regions_.end_tag(tag.name);
+    if (end != Regions::EndTag::kInside) {
+      end_region(scan, end == Regions::EndTag::kOwn);
+      return;
+    }
+  } else if (tag.kind == TagInfo::kStart) {
+    if (tag.converts && !tag.is_void && !regions_.full()) {
+      regions_.open(tag.name);
+      scan.push_state(page_condition());
+      if (modes_.attributes && tag.has_visible) {
+        scan_attributes(tag, scan);
+        return;
+      }
+    } else if (regions_.start_tag(tag) == Regions::StartTag::kClosesRegion) {
+      end_region(scan, false);
+      return;
+    }
+  }
+  scan.write(scan.text());
+}
+
+void Transliterator::scan_attributes(const TagInfo& tag, StepContext& scan) {
+  tag_shows_value_ = tag.shows_value;
+  tag_shows_content_ = tag.shows_content;
+  scan.keep(0);
+  scan.push_state(ATTR_TAG);
+}
+
+void Transliterator::end_region(StepContext& scan, bool after) {
+  if (after)
+    scan.write(scan.text());
+  else
+    scan.keep(0);  // scanned again where the region was opened
+  regions_.close();
+  scan.pop_state();
+}
+
+void Transliterator::attribute(StepContext& scan) {
+  const std::string_view text = scan.text();
+  const std::string_view name = text.substr(0, text.find_first_of(" \t\n\r&="));
+  const bool visible = always_visible(name) || (name.size() == 5 && tag_shows_value_) ||
+                       (name.size() == 7 && tag_shows_content_);
+  if (!visible) {
+    // The name alone; its value is copied as any other attribute's.
+    scan.keep(name.size());
+    scan.write(name);
+    return;
+  }
+  scan.write(text);
+  const char last = text.back();
+  scan.push_state(last == '"' ? QUOTED_VALUE : last == '\'' ? SQUOTED_VALUE : BARE_VALUE);
+}
+
+void Transliterator::language_field(StepContext& scan) {
+  // "Language:", blanks, then a locale name: language, country, modifier.
+  const std::string_view text = scan.text();
+  const size_t value_at = std::min(text.find_first_not_of(" \t", 9), text.size());
+  const std::string_view head = text.substr(0, value_at);
+  const std::string_view value = text.substr(value_at);
+  const size_t at = value.find('@');
+  const std::string_view locale = value.substr(0, at);
+  const std::string_view modifier = at == std::string_view::npos ? "" : value.substr(at + 1);
+  if (locale.substr(0, locale.find('_')) != "sr") {
+    scan.write(text);
+    return;
+  }
+  scan.write(head);
+  scan.write(locale);
+  if (modes_.to_latin) {
+    scan.write("@");
+    scan.write(modifier.empty() ? std::string_view("latin") : modifier);
+  } else if (!modifier.empty() && modifier != "latin" && modifier != "Latn") {
+    scan.write("@");
+    scan.write(modifier);
   }
 }
 

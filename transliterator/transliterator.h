@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: MIT
 // The transliterator's scanner program: the Latin-block depth behind the
-// <lang> markers, which the rule set's custom steps change. Everything else
-// is the rule set's, run by the engine (its fast paths included).
+// <lang> markers, the kept and converted regions of -marked and the tag
+// that -attrs scans again, which the rule set's custom steps change, and
+// the options that choose where a run starts. Everything else is the rule
+// set's, run by the engine (its fast paths included).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <string_view>
 
 #include "core/output.h"
 #include "core/rule.h"
 #include "core/runtime/scanner.h"
+#include "transliterator/conditions.h"
+#include "transliterator/elements.h"
 
 namespace kirilex {
 
@@ -23,6 +28,28 @@ struct RuleTables {
 // The table set of a run: Cyrillic to Latin (-latin), or Latin to Cyrillic
 // with or without the dictionary (-dict, which -latin leaves out).
 RuleTables rule_tables(bool to_latin, bool dictionary);
+
+// The options that look into tags, placeholders and catalogues.
+struct Modes {
+  bool attributes = false;  // -attrs: the visible attributes of a page
+  bool marked = false;      // -marked: translate="no" and lang keep an element
+  bool formats = false;     // -formats: placeholders stay as they are
+  bool catalogue = false;   // -po: a gettext catalogue's translations only
+  bool to_latin = false;    // the direction, for a catalogue's Language: field
+};
+
+// What a program step sees of the scan: the matched text, which it may
+// shorten (the rest is scanned again), the output and the start conditions.
+// The engine's scanner is one; a test's reference scan is another.
+class StepContext {
+ public:
+  virtual ~StepContext() = default;
+  virtual std::string_view text() const = 0;
+  virtual void keep(size_t length) = 0;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void push_state(int condition) = 0;
+  virtual void pop_state() = 0;
+};
 
 class Transliterator {
  public:
@@ -39,14 +66,42 @@ class Transliterator {
                      std::FILE* input, lex::OutputWriter& out, bool text_mode, bool fast_paths,
                      int32_t block_size = 8192);
 
-  // Sets the program's state as a run starts (the scanner runs from
-  // PLAIN_TEXT or HTML_TEXT): outside every Latin block.
-  void start() { latin_depth_ = 0; }
+  // The options of the runs that follow (none by default).
+  void set_modes(const Modes& modes) { modes_ = modes; }
 
-  // The steps of rules 14 to 16 and 53.
+  // Where a run starts: PO_ENTRY for a catalogue, PLAIN_TEXT in text mode,
+  // else the page, as -attrs and -marked read it or as HTML_TEXT.
+  int start_condition(bool text_mode) const;
+
+  // Sets the program's state as a run starts (the scanner runs from
+  // start_condition()): outside every Latin block and every region.
+  void start() {
+    latin_depth_ = 0;
+    regions_.clear();
+  }
+
+  // The steps of rules 14 to 16 and 53, and those of the options.
   void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);
+  // The same on any scan; false for a step that is none of the program's.
+  bool step(uint32_t id, StepContext& scan);
 
  private:
+  void page_tag(StepContext& scan);
+  void kept_tag(StepContext& scan);
+  void attribute(StepContext& scan);
+  void language_field(StepContext& scan);
+  // Scans `tag` again from its "<" for its visible attributes.
+  void scan_attributes(const TagInfo& tag, StepContext& scan);
+  // A region ends before the matched text, or after it when `after`.
+  void end_region(StepContext& scan, bool after);
+  int page_condition() const { return modes_.attributes ? ATTRS_PAGE : MARKED_PAGE; }
+
+  Modes modes_;
+  Regions regions_;
+  // Of the tag being scanned again: whether its value and content count.
+  bool tag_shows_value_ = false;
+  bool tag_shows_content_ = false;
+
   // Opening markers add one, closing markers inside a Latin block take one
   // away. 64 bits: no input can make it overflow.
   int64_t latin_depth_ = 0;

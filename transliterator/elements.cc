@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+// Reading a tag for -marked and -attrs, and the nesting of kept and
+// converted regions.
+#include "transliterator/elements.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace kirilex {
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_text(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool one_of(std::string_view word, std::initializer_list<std::string_view> words) {
+  return std::any_of(words.begin(), words.end(),
+                     [&](std::string_view w) { return same_text(word, w); });
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+ElementName name_of(std::string_view text) {
+  ElementName name;
+  name.size = static_cast<uint8_t>(std::min(text.size(), ElementName::kMaxSize));
+  for (size_t i = 0; i < name.size; ++i) name.bytes[i] = lower(text[i]);
+  return name;
+}
+
+// A lang value is Serbian when its primary subtag is one of the languages
+// that are written in both scripts here: Serbian, Serbo-Croatian, Bosnian,
+// Croatian and Montenegrin (with the country code "me" that pages use).
+bool serbian_language(std::string_view value) {
+  const std::string_view primary = value.substr(0, value.find_first_of("-_"));
+  return one_of(primary, {"sr", "sh", "bs", "hr", "cnr", "me"});
+}
+
+bool void_element(std::string_view name) {
+  return one_of(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",
+                       "param", "source", "track", "wbr"});
+}
+
+}  // namespace
+
+bool always_visible(std::string_view name) {
+  return one_of(name, {"title", "alt", "placeholder", "aria-label", "aria-description", "label"});
+}
+
+TagInfo read_tag(std::string_view tag) {
+  TagInfo info;
+  size_t at = 1;
+  if (at < tag.size() && tag[at] == '/') {
+    info.kind = TagInfo::kEnd;
+    ++at;
+  } else {
+    info.kind = TagInfo::kStart;
+  }
+  if (at >= tag.size() || !((tag[at] | 0x20) >= 'a' && (tag[at] | 0x20) <= 'z')) {
+    info.kind = TagInfo::kOther;
+    return info;
+  }
+  const size_t name_start = at;
+  while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '/' && tag[at] != '>') ++at;
+  info.name = name_of(tag.substr(name_start, at - name_start));
+  if (info.kind == TagInfo::kEnd) return info;
+  const std::string_view element = info.name.view();
+  info.is_void = void_element(element);
+
+  int translate = -1;  // -1 not given, 0 "no", 1 anything else
+  int lang = -1;       // -1 not given or empty, 0 not Serbian, 1 Serbian
+  bool value = false, content = false, open_quote = false;
+  std::string_view type, meta_name, property;
+  while (at < tag.size()) {
+    while (at < tag.size() && (is_blank(tag[at]) || tag[at] == '/')) ++at;
+    if (at >= tag.size() || tag[at] == '>') break;
+    const size_t start = at;
+    while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '/' && tag[at] != '>' &&
+           tag[at] != '=')
+      ++at;
+    if (at == start) ++at;  // a stray "=" or quotation mark
+    const std::string_view name = tag.substr(start, at - start);
+    size_t look = at;
+    while (look < tag.size() && is_blank(tag[look])) ++look;
+    std::string_view text;
+    bool has_value = false;
+    if (look < tag.size() && tag[look] == '=') {
+      has_value = true;
+      at = look + 1;
+      while (at < tag.size() && is_blank(tag[at])) ++at;
+      if (at < tag.size() && (tag[at] == '"' || tag[at] == '\'')) {
+        const size_t close = tag.find(tag[at], at + 1);
+        if (close == std::string_view::npos) {
+          open_quote = true;
+          text = tag.substr(at + 1);
+          at = tag.size();
+        } else {
+          text = tag.substr(at + 1, close - at - 1);
+          at = close + 1;
+        }
+      } else {
+        const size_t start_value = at;
+        while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '>') ++at;
+        text = tag.substr(start_value, at - start_value);
+      }
+    }
+    if (same_text(name, "translate") && has_value) {
+      translate = same_text(text, "no") ? 0 : 1;
+    } else if (same_text(name, "lang") && has_value && !text.empty()) {
+      lang = serbian_language(text) ? 1 : 0;
+    } else if (same_text(name, "type")) {
+      type = text;
+    } else if (same_text(name, "name")) {
+      meta_name = text;
+    } else if (same_text(name, "property")) {
+      property = text;
+    } else if (same_text(name, "value")) {
+      value = value || has_value;
+    } else if (same_text(name, "content")) {
+      content = content || has_value;
+    } else if (has_value && always_visible(name)) {
+      info.has_visible = true;
+    }
+  }
+  info.keeps = translate == 0 || lang == 0;
+  info.converts = !info.keeps && (translate == 1 || lang == 1);
+  info.shows_value =
+      element == "button" ||
+      (element == "input" &&
+       (type.empty() || one_of(type, {"text", "search", "submit", "reset", "button"})));
+  info.shows_content = element == "meta" && (one_of(meta_name, {"description", "keywords"}) ||
+                                             one_of(property, {"og:title", "og:description"}));
+  info.has_visible = info.has_visible || open_quote || (value && info.shows_value) ||
+                     (content && info.shows_content);
+  return info;
+}
+
+Regions::EndTag Regions::end_tag(const ElementName& name) {
+  Region& region = regions_.back();
+  for (size_t i = region.open.size(); i-- > 0;) {
+    if (region.open[i] == name) {
+      region.open.resize(i);
+      return EndTag::kInside;
+    }
+  }
+  return name == region.name ? EndTag::kOwn : EndTag::kEnclosing;
+}
+
+Regions::StartTag Regions::start_tag(const TagInfo& tag) {
+  Region& region = regions_.back();
+  const std::string_view own = region.name.view();
+  const std::string_view next = tag.name.view();
+  if (region.open.empty()) {
+    bool closes = false;
+    if (own == "p") {
+      closes = one_of(next, {"address", "article",  "aside",      "blockquote", "details", "div",
+                             "dl",      "fieldset", "figcaption", "figure",     "footer",  "form",
+                             "h1",      "h2",       "h3",         "h4",         "h5",      "h6",
+                             "header",  "hgroup",   "hr",         "main",       "menu",    "nav",
+                             "ol",      "p",        "pre",        "section",    "table",   "ul"});
+    } else if (own == "li") {
+      closes = next == "li";
+    } else if (own == "dt" || own == "dd") {
+      closes = next == "dt" || next == "dd";
+    } else if (own == "option") {
+      closes = next == "option" || next == "optgroup";
+    } else if (own == "optgroup") {
+      closes = next == "optgroup";
+    } else if (own == "tr") {
+      closes = next == "tr";
+    } else if (own == "td" || own == "th") {
+      closes = next == "td" || next == "th" || next == "tr";
+    }
+    if (closes) return StartTag::kClosesRegion;
+  }
+  if (!tag.is_void && region.open.size() < kMaxOpen) region.open.push_back(tag.name);
+  return StartTag::kInside;
+}
+
+}  // namespace kirilex

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+// Rules of the options that look further into a page or a text: the tags
+// of -marked and -attrs (whose elements and attributes a program step
+// reads, elements.h), the visible attributes' values in single quotation
+// marks, the placeholders of -formats, and the catalogues of -po. Without
+// these options a run never enters their conditions, and the placeholder
+// step writes what the default rule would.
+#pragma once
+
+#include <array>
+
+#include "core/rule.h"
+#include "transliterator/blank.h"
+#include "transliterator/conditions.h"
+
+namespace kirilex {
+
+// The conditions in which letters are converted, those of the page and
+// its values included.
+inline constexpr lex::Conditions kConvertingConditions{HTML_TEXT,     QUOTED_VALUE, BARE_VALUE,
+                                                       SQUOTED_VALUE, PLAIN_TEXT,   MARKED_PAGE,
+                                                       ATTRS_PAGE,    PO_STRING};
+
+// Any tag, as rule 43 takes it (never a comment's "<!--").
+inline constexpr const char* kAnyTagPattern = R"(<([^!>][^>]*|!(-?[^->][^>]*)?|!-)>)";
+
+// The names of the attributes that -attrs may convert, in any case, then
+// "=" and the value's opening quotation mark, if any. Which of them a tag's
+// element shows is for the step to say (value and content only on some).
+inline constexpr const char* kVisibleAttributePattern =
+    R"(([Tt][Ii][Tt][Ll][Ee]|[Aa][Ll][Tt]|[Pp][Ll][Aa][Cc][Ee][Hh][Oo][Ll][Dd][Ee][Rr])"
+    R"(|[Aa][Rr][Ii][Aa]-([Ll][Aa][Bb][Ee][Ll]|[Dd][Ee][Ss][Cc][Rr][Ii][Pp][Tt][Ii][Oo][Nn]))"
+    R"(|[Ll][Aa][Bb][Ee][Ll]|[Vv][Aa][Ll][Uu][Ee]|[Cc][Oo][Nn][Tt][Ee][Nn][Tt]))"
+    R"({BLANK}*={BLANK}*["']?)";
+
+// The placeholders of -formats: printf's conversions (with an argument
+// number, flags, width, precision and length), "%%", Python's "%(name)s"
+// and "{name}", "$(NAME)", "%NAME%" and Qt's "%1" to "%9".
+inline constexpr const char* kPlaceholderPattern =
+    R"(%([1-9][0-9]*\$)?[-+#0']*([0-9]+|\*)?(\.([0-9]+|\*)?)?(hh|h|ll|l|L|q|j|z|t)?)"
+    R"([diouxXeEfFgGaAcCsSpnm])"
+    R"(|%%)"
+    R"(|%\([A-Za-z_][A-Za-z0-9_]*\)[-+#0]*[0-9]*(\.[0-9]+)?[diouxXeEfFgGcrsa])"
+    R"(|\{[A-Za-z0-9_]*(\.[A-Za-z0-9_]+|\[[A-Za-z0-9_]+\])*(![rsa])?(:[-+#0-9.,_<>=^A-Za-z%]*)?\})"
+    R"(|\$\([A-Za-z_][A-Za-z0-9_]*\))"
+    R"(|%[A-Za-z_][A-Za-z0-9_]+%)"
+    R"(|%[1-9])";
+
+// Numbered where the rule sets are put together, after their letters and
+// before the default rule.
+// clang-format off
+inline constexpr std::array<lex::Rule, 19> kTagRules = {{
+  // Tags of the marked and attribute pages, and of a kept element.
+  {0, {MARKED_PAGE, ATTRS_PAGE}, kAnyTagPattern, {lex::custom(kPageTag)}},
+  {0, {KEPT_ELEMENT}, kAnyTagPattern, {lex::custom(kKeptTag)}},
+  // A tag scanned again for its attributes: its name, the names of other
+  // attributes and their values (quoted ones with any ">" inside), the
+  // visible attributes, and the end of the tag.
+  {0, {ATTR_TAG}, R"(<[A-Za-z][^\t\n\r\x20/>]*)", {lex::echo()}},
+  {0, {ATTR_TAG}, R"([^\t\n\r\x20/>"'=]+)", {lex::echo()}},
+  {0, {ATTR_TAG}, R"(={BLANK}*("[^"]*"|'[^']*'|[^\t\n\r\x20>"'=]+)?)", {lex::echo()}},
+  {0, {ATTR_TAG}, kVisibleAttributePattern, {lex::custom(kAttribute)}},
+  {0, {ATTR_TAG}, R"(>)", {lex::echo(), lex::pop_state()}},
+  {0, {SQUOTED_VALUE}, R"(')", {lex::echo(), lex::pop_state()}},
+  // A catalogue: comments and the strings of message ids and contexts are
+  // copied; the header's strings too, but for the Language: field.
+  {0, {PO_ENTRY}, R"(#[^\n]*)", {lex::echo()}},
+  {0, {PO_ENTRY}, R"("([^"\\\n]|\\.)*")", {lex::echo()}},
+  {0, {PO_ENTRY}, R"(msgid[\t\x20]+""[\t\x20]*\r?\n[\t\x20]*msgstr)",
+       {lex::echo(), lex::begin_state(PO_HEADER)}},
+  {0, {PO_ENTRY}, R"(msgstr(\[[0-9]+\])?[\t\x20]*")", {lex::echo(), lex::begin_state(PO_STRING)}},
+  {0, {PO_HEADER}, R"(Language:[\t\x20]*[-A-Za-z_@]*)", {lex::custom(kLanguageField)}},
+  {0, {PO_HEADER}, R"(\n/[^"\t\x20])", {lex::echo(), lex::begin_state(PO_ENTRY)}},
+  // A translation's strings: escapes are copied, a line end that no
+  // quotation mark closed ends the string all the same.
+  {0, {PO_STRING}, R"(\\[^\n])", {lex::echo()}},
+  {0, {PO_STRING}, R"(")", {lex::echo(), lex::begin_state(PO_MSGSTR)}},
+  {0, {PO_STRING}, R"(\n)", {lex::echo(), lex::begin_state(PO_ENTRY)}},
+  {0, {PO_MSGSTR}, R"(")", {lex::echo(), lex::begin_state(PO_STRING)}},
+  {0, {PO_MSGSTR}, R"([^\t\n\r\x20"])", {lex::give_back(0), lex::begin_state(PO_ENTRY)}},
+}};
+// clang-format on
+
+// The placeholders, kept with -formats (and always with -po), of the Latin
+// letters' rule sets: the Cyrillic ones change no ASCII byte, so keep them
+// without a rule.
+inline constexpr std::array<lex::Rule, 1> kPlaceholderRules = {{
+    {0, kConvertingConditions, kPlaceholderPattern, {lex::custom(kPlaceholder)}},
+}};
+
+// VALUE_QUOTE of a value in single quotation marks: without the two
+// apostrophes, whose first one ends the value.
+inline constexpr lex::Definition kSingleValueQuoteDefinition{
+    "SQ_VALUE_QUOTE", R"(\x60|,,|«|»|“|”|&[Qq][Uu][Oo][Tt];)"};
+
+// The quotation marks of such a value, as rules 37 and 38 convert them.
+// clang-format off
+inline constexpr std::array<lex::Rule, 2> kSingleValueQuoteRules = {{
+  {0, {SQUOTED_VALUE}, R"({SQ_VALUE_QUOTE})", {lex::emit(0x201C)}},
+  {0, {SQUOTED_VALUE}, R"({SQ_VALUE_QUOTE}/{WORD_CHAR})", {lex::emit(0x201E)}},
+}};
+// clang-format on
+
+// The conditions a rule of the other families is active in, widened to the
+// conditions of these options: the marked and attribute pages read as the
+// page does (but for the generic tag and, on the attribute page, the input
+// and img tags), a value in single quotation marks as one in double
+// quotation marks (but for the closing mark and the two apostrophes), a
+// translation's strings as plain text, and a kept element opens the
+// verbatim blocks and Latin blocks as the page does. `number` is the rule's
+// number in the transliterator's own list (0 for a letter of -latin or a
+// word of -dict, which none of those exceptions concern).
+constexpr lex::Conditions widened(lex::Conditions conditions, int number) {
+  lex::Conditions out = conditions;
+  auto add = [&](int condition) { out.mask |= uint32_t{1} << condition; };
+  if (conditions.mask == lex::kEveryCondition.mask) return out;
+  if (conditions.has(HTML_TEXT) && number != 43) {
+    add(MARKED_PAGE);
+    if (number != 26 && number != 33) add(ATTRS_PAGE);
+  }
+  if (conditions.has(QUOTED_VALUE) && number != 32 && number != 37 && number != 38)
+    add(SQUOTED_VALUE);
+  if (conditions.has(PLAIN_TEXT)) add(PO_STRING);
+  if (number == 14 || number == 17 || number == 19 || number == 21 || number == 39 || number == 41)
+    add(KEPT_ELEMENT);
+  return out;
+}
+
+}  // namespace kirilex
