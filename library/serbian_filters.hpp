@@ -111,7 +111,8 @@ struct Options {
                             // lang that is not Serbian (-marked)
   bool formats = false;     // keep placeholders such as %s and {name} (-formats)
   bool catalogue = false;   // a gettext catalogue: translations only, with
-                            // placeholders kept (-po); html is then ignored
+                            // placeholders kept (-po); html and signature
+                            // are then ignored
 };
 
 // A transliterator with fixed options, to be used again and again.

@@ -32,7 +32,7 @@ struct Transliterator::State {
     detail::guarded_run(reader, [&] {
       program.start();
       scanner.run(input, program.start_condition(!options.html));
-      if (options.signature)
+      if (options.signature && !options.catalogue)
         lex::write_reference_text(
             out, options.to_latin ? kirilex::kLatinSignature : kirilex::kSignature);
       out.flush();

@@ -54,8 +54,12 @@ def unquote(text):
 
 def messages(mo_path):
     """{(context, id, plural form): translation} of one catalogue."""
-    po = subprocess.run(["msgunfmt", "--no-wrap", mo_path], capture_output=True,
-                        check=True).stdout.decode("utf-8", "replace")
+    return po_messages(subprocess.run(["msgunfmt", "--no-wrap", mo_path], capture_output=True,
+                                      check=True).stdout.decode("utf-8", "replace"))
+
+
+def po_messages(po):
+    """{(context, id, plural form): translation} of a catalogue's text."""
     entries, entry, field = {}, {}, None
 
     def flush():

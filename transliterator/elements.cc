@@ -137,45 +137,83 @@ TagInfo read_tag(std::string_view tag) {
   return info;
 }
 
+namespace {
+
+// Whether a start tag of `next` ends an open `element` whose end tag HTML
+// lets one leave out.
+bool closes(std::string_view element, std::string_view next) {
+  if (element == "p")
+    return one_of(next, {"address", "article",  "aside",      "blockquote", "details", "div",
+                         "dl",      "fieldset", "figcaption", "figure",     "footer",  "form",
+                         "h1",      "h2",       "h3",         "h4",         "h5",      "h6",
+                         "header",  "hgroup",   "hr",         "main",       "menu",    "nav",
+                         "ol",      "p",        "pre",        "section",    "table",   "ul"});
+  if (element == "li") return next == "li";
+  if (element == "dt" || element == "dd") return next == "dt" || next == "dd";
+  if (element == "option") return next == "option" || next == "optgroup";
+  if (element == "optgroup") return next == "optgroup";
+  if (element == "tr") return next == "tr";
+  if (element == "td" || element == "th") return next == "td" || next == "th" || next == "tr";
+  return false;
+}
+
+}  // namespace
+
+void Regions::clear() {
+  regions_.assign(1, Region{});
+  names_.clear();
+  open_count_ = 0;
+}
+
+void Regions::count(const ElementName& name, int change) {
+  const auto at = names_.try_emplace(std::string(name.view()), 0).first;
+  at->second = static_cast<uint32_t>(static_cast<int>(at->second) + change);
+  if (at->second == 0) names_.erase(at);
+}
+
+void Regions::open(const ElementName& name) {
+  regions_.push_back({name, {}});
+  count(name, 1);
+}
+
+void Regions::close_open(Region& region, size_t from) {
+  for (size_t i = from; i < region.open.size(); ++i) count(region.open[i], -1);
+  open_count_ -= region.open.size() - from;
+  region.open.resize(from);
+}
+
+void Regions::close() {
+  close_open(regions_.back(), 0);
+  count(regions_.back().name, -1);
+  regions_.pop_back();
+}
+
 Regions::EndTag Regions::end_tag(const ElementName& name) {
+  const auto known = names_.find(std::string(name.view()));
+  if (known == names_.end()) return EndTag::kStray;
   Region& region = regions_.back();
   for (size_t i = region.open.size(); i-- > 0;) {
     if (region.open[i] == name) {
-      region.open.resize(i);
+      close_open(region, i);
       return EndTag::kInside;
     }
   }
-  return name == region.name ? EndTag::kOwn : EndTag::kEnclosing;
+  return regions_.size() > 1 && name == region.name ? EndTag::kOwn : EndTag::kEnclosing;
 }
 
-Regions::StartTag Regions::start_tag(const TagInfo& tag) {
+Regions::StartTag Regions::start_tag(const TagInfo& tag, bool count_it) {
   Region& region = regions_.back();
-  const std::string_view own = region.name.view();
   const std::string_view next = tag.name.view();
-  if (region.open.empty()) {
-    bool closes = false;
-    if (own == "p") {
-      closes = one_of(next, {"address", "article",  "aside",      "blockquote", "details", "div",
-                             "dl",      "fieldset", "figcaption", "figure",     "footer",  "form",
-                             "h1",      "h2",       "h3",         "h4",         "h5",      "h6",
-                             "header",  "hgroup",   "hr",         "main",       "menu",    "nav",
-                             "ol",      "p",        "pre",        "section",    "table",   "ul"});
-    } else if (own == "li") {
-      closes = next == "li";
-    } else if (own == "dt" || own == "dd") {
-      closes = next == "dt" || next == "dd";
-    } else if (own == "option") {
-      closes = next == "option" || next == "optgroup";
-    } else if (own == "optgroup") {
-      closes = next == "optgroup";
-    } else if (own == "tr") {
-      closes = next == "tr";
-    } else if (own == "td" || own == "th") {
-      closes = next == "td" || next == "th" || next == "tr";
-    }
-    if (closes) return StartTag::kClosesRegion;
+  if (!region.open.empty()) {
+    if (closes(region.open.back().view(), next)) close_open(region, region.open.size() - 1);
+  } else if (regions_.size() > 1 && closes(region.name.view(), next)) {
+    return StartTag::kClosesRegion;
   }
-  if (!tag.is_void && region.open.size() < kMaxOpen) region.open.push_back(tag.name);
+  if (count_it && !tag.is_void && open_count_ < kMaxOpen) {
+    region.open.push_back(tag.name);
+    count(tag.name, 1);
+    ++open_count_;
+  }
   return StartTag::kInside;
 }
 

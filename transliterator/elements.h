@@ -9,7 +9,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kirilex {
@@ -47,40 +49,51 @@ TagInfo read_tag(std::string_view tag);
 // on every element.
 bool always_visible(std::string_view name);
 
-// The kept and converted regions of a run, innermost last.
+// The kept and converted regions of a run, innermost last, below them the
+// page itself: each with the elements open inside it.
 class Regions {
  public:
   // At most this many regions nest; a tag that would open one more is an
   // ordinary element of the innermost.
   static constexpr size_t kMaxDepth = 256;
-  // At most this many elements are counted open inside one region; one
-  // more is not counted, and its end tag ends the region.
-  static constexpr size_t kMaxOpen = 1024;
+  // At most this many elements are counted open in all regions and the
+  // page together; one more is not counted, and its end tag is taken as
+  // one that closes nothing. (Each end tag then costs at most a look at
+  // each, and most cost one lookup.)
+  static constexpr size_t kMaxOpen = 512;
 
-  enum class EndTag { kInside, kOwn, kEnclosing };
+  enum class EndTag { kInside, kOwn, kEnclosing, kStray };
   enum class StartTag { kInside, kClosesRegion };
 
-  bool empty() const { return regions_.empty(); }
-  bool full() const { return regions_.size() >= kMaxDepth; }
-  void clear() { regions_.clear(); }
-  void open(const ElementName& name) { regions_.push_back({name, {}}); }
-  void close() { regions_.pop_back(); }
+  Regions() { clear(); }
+  bool full() const { return regions_.size() > kMaxDepth; }
+  void clear();
+  void open(const ElementName& name);
+  void close();
 
   // What an end tag does to the innermost region: closes an element opened
-  // inside it, closes the region's own element, or belongs to an element
-  // around the region (which ends the region first).
+  // inside it (and those opened inside that one), closes the region's own
+  // element, belongs to an element around the region (which ends the
+  // region first), or closes nothing open (HTML ignores it).
   EndTag end_tag(const ElementName& name);
-  // What a start tag does: opens an element inside the region, or begins
-  // an element that HTML lets close the region's element (a p before a
-  // div, an li before the next li).
-  StartTag start_tag(const TagInfo& tag);
+  // What a start tag does: opens an element inside the region (unless it
+  // opens a region of its own: `count` false), closing the innermost one
+  // there where HTML lets it (a p before a div, an li before the next li),
+  // or closes the region's own element so.
+  StartTag start_tag(const TagInfo& tag, bool count);
 
  private:
   struct Region {
     ElementName name;
     std::vector<ElementName> open;
   };
+  void count(const ElementName& name, int change);
+  void close_open(Region& region, size_t from);
+
   std::vector<Region> regions_;
+  size_t open_count_ = 0;
+  // How many of the open elements and regions have each name.
+  std::unordered_map<std::string, uint32_t> names_;
 };
 
 }  // namespace kirilex

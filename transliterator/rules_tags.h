@@ -34,10 +34,11 @@ inline constexpr const char* kVisibleAttributePattern =
     R"({BLANK}*={BLANK}*["']?)";
 
 // The placeholders of -formats: printf's conversions (with an argument
-// number, flags, width, precision and length), "%%", Python's "%(name)s"
+// number, flags, the C library's I for the locale's digits among them,
+// width, precision and length), "%%", Python's "%(name)s"
 // and "{name}", "$(NAME)", "%NAME%" and Qt's "%1" to "%9".
 inline constexpr const char* kPlaceholderPattern =
-    R"(%([1-9][0-9]*\$)?[-+#0']*([0-9]+|\*)?(\.([0-9]+|\*)?)?(hh|h|ll|l|L|q|j|z|t)?)"
+    R"(%([1-9][0-9]*\$)?[-+#0'I]*([0-9]+|\*)?(\.([0-9]+|\*)?)?(hh|h|ll|l|L|q|j|z|t)?)"
     R"([diouxXeEfFgGaAcCsSpnm])"
     R"(|%%)"
     R"(|%\([A-Za-z_][A-Za-z0-9_]*\)[-+#0]*[0-9]*(\.[0-9]+)?[diouxXeEfFgGcrsa])"
@@ -93,11 +94,14 @@ inline constexpr std::array<lex::Rule, 1> kPlaceholderRules = {{
 inline constexpr lex::Definition kSingleValueQuoteDefinition{
     "SQ_VALUE_QUOTE", R"(\x60|,,|«|»|“|”|&[Qq][Uu][Oo][Tt];)"};
 
-// The quotation marks of such a value, as rules 37 and 38 convert them.
+// The quotation marks of such a value, as rules 37 and 38 convert them,
+// then the named references as rule 44 copies them: after the marks, so
+// that "&quot;" is one.
 // clang-format off
-inline constexpr std::array<lex::Rule, 2> kSingleValueQuoteRules = {{
+inline constexpr std::array<lex::Rule, 3> kSingleValueQuoteRules = {{
   {0, {SQUOTED_VALUE}, R"({SQ_VALUE_QUOTE})", {lex::emit(0x201C)}},
   {0, {SQUOTED_VALUE}, R"({SQ_VALUE_QUOTE}/{WORD_CHAR})", {lex::emit(0x201E)}},
+  {0, {SQUOTED_VALUE}, R"(&[A-Za-z]+;)", {lex::echo()}},
 }};
 // clang-format on
 
@@ -105,7 +109,8 @@ inline constexpr std::array<lex::Rule, 2> kSingleValueQuoteRules = {{
 // conditions of these options: the marked and attribute pages read as the
 // page does (but for the generic tag and, on the attribute page, the input
 // and img tags), a value in single quotation marks as one in double
-// quotation marks (but for the closing mark and the two apostrophes), a
+// quotation marks (but for the closing mark, the quotation marks and the
+// references, which come after those marks in its own rules), a
 // translation's strings as plain text, and a kept element opens the
 // verbatim blocks and Latin blocks as the page does. `number` is the rule's
 // number in the transliterator's own list (0 for a letter of -latin or a
@@ -118,7 +123,7 @@ constexpr lex::Conditions widened(lex::Conditions conditions, int number) {
     add(MARKED_PAGE);
     if (number != 26 && number != 33) add(ATTRS_PAGE);
   }
-  if (conditions.has(QUOTED_VALUE) && number != 32 && number != 37 && number != 38)
+  if (conditions.has(QUOTED_VALUE) && number != 32 && number != 37 && number != 38 && number != 44)
     add(SQUOTED_VALUE);
   if (conditions.has(PLAIN_TEXT)) add(PO_STRING);
   if (number == 14 || number == 17 || number == 19 || number == 21 || number == 39 || number == 41)

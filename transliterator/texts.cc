@@ -32,14 +32,20 @@ const char kHelpText[] =
     "alphabet to Cyrillic alphabet. Works only for pages in UTF-8 encoding!\n"
     "For HTML/TXT pages in other encodings first use program 'recodex'.\n"
     "Usage:\n"
-    "kirilex [-text] [-dict] [-latin] [-in inputfile] [-out outputfile]\n"
+    "kirilex [-text] [-dict] [-latin] [-attrs] [-marked] [-formats] [-po]\n"
+    "        [-in inputfile] [-out outputfile]\n"
     "  If inputfile is omitted stdin is used.\n"
     "  If outputfile is omitted stdout is used.\n"
     "  -text\tProcess file as text, ignore HTML tags.\n"
     "         Useful for emails, agency news...\n"
     "  -dict\tKeep nj, lj and dz apart in the words of the built-in\n"
     "         dictionary where they are two letters (injekcija, nadzivo).\n"
-    "  -latin\tTransliterate from Cyrillic to Latin instead.\n";
+    "  -latin\tTransliterate from Cyrillic to Latin instead.\n"
+    "  -attrs\tAlso convert the attributes a reader sees: title, alt,\n"
+    "         placeholder, aria-label, button labels, the page description.\n"
+    "  -marked\tKeep elements with translate=\"no\" or a foreign lang as they are.\n"
+    "  -formats\tKeep placeholders such as %s, %(name)s, {name} and $(NAME).\n"
+    "  -po\tConvert a gettext catalogue: its translations only.\n";
 
 const char kSignature[] =
     "\n\n"

@@ -113,29 +113,17 @@ bool Transliterator::step(uint32_t id, StepContext& scan) {
 
 void Transliterator::page_tag(StepContext& scan) {
   const TagInfo tag = read_tag(scan.text());
-  if (modes_.marked && !regions_.empty()) {
-    if (tag.kind == TagInfo::kEnd) {
-      const Regions::EndTag end = regions_.end_tag(tag.name);
-      if (end != Regions::EndTag::kInside) {
-        end_region(scan, end == Regions::EndTag::kOwn);
-        return;
-      }
-    } else if (tag.kind == TagInfo::kStart && !(tag.keeps && !tag.is_void && !regions_.full())) {
-      if (regions_.start_tag(tag) == Regions::StartTag::kClosesRegion) {
-        end_region(scan, false);
-        return;
-      }
-    }
-  }
-  if (modes_.marked && tag.kind == TagInfo::kStart && tag.keeps) {
+  const bool opens_kept =
+      modes_.marked && tag.kind == TagInfo::kStart && tag.keeps && !tag.is_void && !regions_.full();
+  if (modes_.marked && region_tag(tag, !opens_kept, scan)) return;
+  if (opens_kept) {
     scan.write(scan.text());
-    if (!tag.is_void && !regions_.full()) {
-      regions_.open(tag.name);
-      scan.push_state(KEPT_ELEMENT);
-    }
+    regions_.open(tag.name);
+    scan.push_state(KEPT_ELEMENT);
     return;
   }
-  if (modes_.attributes && tag.kind == TagInfo::kStart && tag.has_visible) {
+  if (modes_.attributes && tag.kind == TagInfo::kStart && tag.has_visible &&
+      !(modes_.marked && tag.keeps)) {
     scan_attributes(tag, scan);
     return;
   }
@@ -144,26 +132,34 @@ void Transliterator::page_tag(StepContext& scan) {
 
 void Transliterator::kept_tag(StepContext& scan) {
   const TagInfo tag = read_tag(scan.text());
-  if (tag.kind == TagInfo::kEnd) {
-    const Regions::EndTag end = regions_.end_tag(tag.name);
-    if (end != Regions::EndTag::kInside) {
-      end_region(scan, end == Regions::EndTag::kOwn);
-      return;
-    }
-  } else if (tag.kind == TagInfo::kStart) {
-    if (tag.converts && !tag.is_void && !regions_.full()) {
-      regions_.open(tag.name);
-      scan.push_state(page_condition());
-      if (modes_.attributes && tag.has_visible) {
-        scan_attributes(tag, scan);
-        return;
-      }
-    } else if (regions_.start_tag(tag) == Regions::StartTag::kClosesRegion) {
-      end_region(scan, false);
+  const bool opens_converted =
+      tag.kind == TagInfo::kStart && tag.converts && !tag.is_void && !regions_.full();
+  if (region_tag(tag, !opens_converted, scan)) return;
+  if (opens_converted) {
+    regions_.open(tag.name);
+    scan.push_state(page_condition());
+    if (modes_.attributes && tag.has_visible) {
+      scan_attributes(tag, scan);
       return;
     }
   }
   scan.write(scan.text());
+}
+
+bool Transliterator::region_tag(const TagInfo& tag, bool count, StepContext& scan) {
+  if (tag.kind == TagInfo::kEnd) {
+    const Regions::EndTag end = regions_.end_tag(tag.name);
+    if (end == Regions::EndTag::kOwn || end == Regions::EndTag::kEnclosing) {
+      end_region(scan, end == Regions::EndTag::kOwn);
+      return true;
+    }
+  } else if (tag.kind == TagInfo::kStart) {
+    if (regions_.start_tag(tag, count) == Regions::StartTag::kClosesRegion) {
+      end_region(scan, false);
+      return true;
+    }
+  }
+  return false;
 }
 
 void Transliterator::scan_attributes(const TagInfo& tag, StepContext& scan) {

@@ -88,6 +88,9 @@ class Transliterator {
  private:
   void page_tag(StepContext& scan);
   void kept_tag(StepContext& scan);
+  // Counts `tag` in the innermost region (a start tag only when `count`),
+  // or ends the region where the tag ends it (then true: the step is done).
+  bool region_tag(const TagInfo& tag, bool count, StepContext& scan);
   void attribute(StepContext& scan);
   void language_field(StepContext& scan);
   // Scans `tag` again from its "<" for its visible attributes.
