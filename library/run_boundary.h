@@ -68,8 +68,8 @@ std::string convert_string(State& state, std::string_view input, size_t room) {
     output.reserve(room);
     return 0;
   });
-  MemorySource source(input);
-  StringSink sink(output);
+  lex::MemorySource source(input);
+  lex::StringSink sink(output);
   run_on(state, source, sink, nullptr);
   return output;
 }

@@ -21,10 +21,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/runtime/fatal.h"
-#include "core/runtime/scan_buffer.h"
 #include "programs/output_file.h"
 
 namespace lex {
@@ -60,18 +60,19 @@ void open_standard_descriptors() {
   }
 }
 
-// The input stream, read in the blocks the library asks for, through a
+// The input stream, read in the blocks the scanner asks for, through a
 // stream buffer large enough to get them from the system in fewer reads.
-class FileReader final : public serbian_filters::Reader {
+class StreamSource final : public ByteSource {
  public:
-  explicit FileReader(std::FILE* stream) : stream_(stream) {
-    std::setvbuf(stream_, nullptr, _IOFBF, ScanBuffer::kStreamBuffer);
+  static constexpr size_t kStreamBuffer = 1 << 17;
+
+  explicit StreamSource(std::FILE* stream) : stream_(stream) {
+    std::setvbuf(stream_, nullptr, _IOFBF, kStreamBuffer);
   }
-  size_t read(char* buffer, size_t size) override {
-    const size_t got = std::fread(buffer, 1, size, stream_);
-    if (got == 0 && std::ferror(stream_))
-      throw serbian_filters::Error(serbian_filters::ErrorCode::read_failed, kReadFailed);
-    return got;
+  ptrdiff_t read(uint8_t* to, size_t most) override {
+    const size_t got = std::fread(to, 1, most, stream_);
+    if (got == 0 && std::ferror(stream_)) return -1;
+    return static_cast<ptrdiff_t>(got);
   }
 
  private:
@@ -79,11 +80,12 @@ class FileReader final : public serbian_filters::Reader {
 };
 
 // The output stream; a write that fails ends the run with the write error.
-class FileWriter final : public serbian_filters::Writer {
+class StreamSink final : public ByteSink {
  public:
-  explicit FileWriter(std::FILE* stream) : stream_(stream) {}
-  void write(const char* data, size_t size) override {
-    if (std::fwrite(data, 1, size, stream_) != size) write_failed();
+  explicit StreamSink(std::FILE* stream) : stream_(stream) {}
+  bool write(const uint8_t* data, size_t length) override {
+    if (std::fwrite(data, 1, length, stream_) != length) write_failed();
+    return true;
   }
 
  private:
@@ -155,14 +157,20 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
   std::fprintf(stderr, "Processing data from %s to %s...\n", input_name.c_str(),
                g_output_name.c_str());
 
+  const char* error = nullptr;
   try {
-    FileReader reader(input);
-    FileWriter writer(output);
-    program.scan(reader, writer);
-  } catch (const serbian_filters::Error& error) {
+    StreamSource source(input);
+    StreamSink sink(output);
+    program.scan(source, sink);
+  } catch (const FatalError& fatal) {
+    error = fatal.what();
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+  }
+  if (error != nullptr) {
     // What was converted before the error has reached the output.
     if (std::fflush(output) != 0) write_failed();
-    exit_with(2, "%s\n", error.what());
+    exit_with(2, "%s\n", error);
   }
   std::fclose(input);
   if (std::fflush(output) != 0) write_failed();
