@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -60,31 +59,6 @@ class StringSink final : public ByteSink {
 
  private:
   std::string& text_;
-};
-
-class FileSource final : public ByteSource {
- public:
-  explicit FileSource(std::FILE* stream = nullptr) : stream_(stream) {}
-  ptrdiff_t read(uint8_t* to, size_t most) override {
-    const size_t got = std::fread(to, 1, most, stream_);
-    if (got == 0 && std::ferror(stream_)) return -1;
-    return static_cast<ptrdiff_t>(got);
-  }
-
- private:
-  std::FILE* stream_;
-};
-
-class FileSink final : public ByteSink {
- public:
-  explicit FileSink(std::FILE* stream) : stream_(stream) {}
-  bool write(const uint8_t* data, size_t length) override {
-    return std::fwrite(data, 1, length, stream_) == length;
-  }
-  bool flush() override { return std::fflush(stream_) == 0; }
-
- private:
-  std::FILE* stream_;
 };
 
 }  // namespace lex
