@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/build/compile.h"
-#include "core/build/table_emitter.h"
+#include "core/compiler/compile.h"
+#include "core/compiler/table_emitter.h"
 #include "core/rule.h"
 #include "core/runtime/scanner.h"
 

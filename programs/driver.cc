@@ -12,7 +12,7 @@
 // Besides the program's own help options, --help prints the same help text
 // and --version the program's version, the package's and the licence; each
 // ends the process at once with status 0, like the help options.
-#include "core/driver.h"
+#include "programs/driver.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,9 +23,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/output_file.h"
 #include "core/runtime/fatal.h"
 #include "core/runtime/scan_buffer.h"
+#include "programs/output_file.h"
 
 namespace lex {
 namespace {

@@ -26,7 +26,7 @@
 // two kinds of pairs: each escaping pair makes the pairs of its
 // predecessors on the same class escape. Every pair enters the work list
 // at most once, and the work is at most classes x states^2 steps.
-#include "core/build/covering.h"
+#include "core/compiler/covering.h"
 
 #include <utility>
 

@@ -2,15 +2,15 @@
 // Command line of the build-time rule compiler (see rulegen_main.h). A rule
 // set that does not compile stops the build with a message that names the
 // rule and the position in its pattern.
-#include "core/build/rulegen_main.h"
+#include "core/compiler/rulegen_main.h"
 
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
-#include "core/build/compile.h"
-#include "core/build/table_emitter.h"
+#include "core/compiler/compile.h"
+#include "core/compiler/table_emitter.h"
 
 namespace lex {
 

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <map>
 
-#include "core/build/dfa.h"
+#include "core/compiler/dfa.h"
 
 namespace lex {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/build/dfa.h"
+#include "core/compiler/dfa.h"
 #include "core/rule.h"
 
 namespace lex {

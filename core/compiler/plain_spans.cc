@@ -36,16 +36,16 @@
 //
 // A condition whose typical bytes are mostly stops (the converter, whose
 // every byte runs a program step) gets no plain spans.
-#include "core/build/plain_spans.h"
+#include "core/compiler/plain_spans.h"
 
 #include <map>
 #include <optional>
 #include <string>
 
-#include "core/build/back_off.h"
-#include "core/build/pair_buckets.h"
-#include "core/build/plain_product.h"
-#include "core/build/plain_stops.h"
+#include "core/compiler/back_off.h"
+#include "core/compiler/pair_buckets.h"
+#include "core/compiler/plain_product.h"
+#include "core/compiler/plain_stops.h"
 #include "core/runtime/tables.h"
 
 namespace lex {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Thompson construction (see nfa.h).
-#include "core/build/nfa.h"
+#include "core/compiler/nfa.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The -out file's temporary replacement (see output_file.h).
-#include "core/output_file.h"
+#include "programs/output_file.h"
 
 #include <fcntl.h>
 #include <limits.h>

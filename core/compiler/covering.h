@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/build/dfa.h"
+#include "core/compiler/dfa.h"
 
 namespace lex {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/build/nfa.h"
+#include "core/compiler/nfa.h"
 
 namespace lex {
 

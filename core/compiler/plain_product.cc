@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The plain tokens of a condition and the product automaton of the other
 // matches (see plain_product.h).
-#include "core/build/plain_product.h"
+#include "core/compiler/plain_product.h"
 
 #include <algorithm>
 #include <deque>

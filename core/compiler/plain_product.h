@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/build/compile.h"
+#include "core/compiler/compile.h"
 
 namespace lex {
 

@@ -11,7 +11,7 @@
 // A named sub-pattern is parsed from its own text when it is used, with the
 // definitions before it in scope, and errors inside it are reported at the
 // position of the {NAME} that used it.
-#include "core/build/pattern.h"
+#include "core/compiler/pattern.h"
 
 #include <cstring>
 

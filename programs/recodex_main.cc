@@ -6,8 +6,8 @@
 
 #include "converter/code_pages.h"
 #include "converter/help.h"
-#include "core/driver.h"
 #include "library/serbian_filters.hpp"
+#include "programs/driver.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "core/build/pattern.h"
+#include "core/compiler/pattern.h"
 
 namespace lex {
 

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "core/build/dfa.h"
-#include "core/build/plain_product.h"
-#include "core/build/plain_stops.h"
+#include "core/compiler/dfa.h"
+#include "core/compiler/plain_product.h"
+#include "core/compiler/plain_stops.h"
 
 namespace lex {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "core/build/dfa.h"
+#include "core/compiler/dfa.h"
 
 namespace lex {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/build/compile.h"
+#include "core/compiler/compile.h"
 
 namespace lex {
 

@@ -9,7 +9,7 @@
 // becomes state 0 of the result (every state equivalent to it is dead too).
 #include <map>
 
-#include "core/build/dfa.h"
+#include "core/compiler/dfa.h"
 
 namespace lex {
 

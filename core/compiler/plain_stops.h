@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/build/plain_product.h"
+#include "core/compiler/plain_product.h"
 
 namespace lex {
 

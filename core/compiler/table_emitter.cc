@@ -17,7 +17,7 @@
 //  - plain spans (plain_spans.cc);
 //  - cover rows: the covering relation (covering.cc), one bit row per
 //    state that covers any, equal rows shared.
-#include "core/build/table_emitter.h"
+#include "core/compiler/table_emitter.h"
 
 #include <functional>
 #include <iomanip>
@@ -25,8 +25,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/build/covering.h"
-#include "core/build/plain_product.h"
+#include "core/compiler/covering.h"
+#include "core/compiler/plain_product.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -196,7 +196,8 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
   add_alone_rows(compiled, t);
   t.rule_output.assign(compiled.rule_count + 1, 0);
   for (int r = 1; r <= compiled.rule_count; ++r) {
-    if (!compiled.echo_only[r] && !(compiled.emits[r] != 0 && compiled.emits[r] < 0x10000)) continue;
+    if (!compiled.echo_only[r] && !(compiled.emits[r] != 0 && compiled.emits[r] < 0x10000))
+      continue;
     if (compiled.echo_only[r]) {
       t.rule_output[r] = kEchoOutput;
       continue;

@@ -7,9 +7,9 @@
 // scanner runs over a winning match to find where r ends (the cut). The NFA
 // is determinised with one entry per start condition (the rules active
 // there) and one per trailing head, then minimised.
-#include "core/build/compile.h"
+#include "core/compiler/compile.h"
 
-#include "core/build/pattern.h"
+#include "core/compiler/pattern.h"
 
 namespace lex {
 namespace {

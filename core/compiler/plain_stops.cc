@@ -26,7 +26,7 @@
 // how often the fast path hands text back to the automaton. Where the
 // rounds run out (a rule set no pairs can cover), every class becomes a
 // stop, and plain spans are off for that condition.
-#include "core/build/plain_stops.h"
+#include "core/compiler/plain_stops.h"
 
 #include <deque>
 

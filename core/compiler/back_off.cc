@@ -27,7 +27,7 @@
 // scanner's. In practice it stays small: the sets record which rules a
 // suffix could still belong to, and the words and separators before a stop
 // quickly rule most out.
-#include "core/build/back_off.h"
+#include "core/compiler/back_off.h"
 
 #include <cstdint>
 #include <deque>

@@ -22,7 +22,7 @@
 // Digraphs get one bucket of their own: every head before every byte that
 // begins a second letter. The writer looks each one up, so marking more
 // places than there are digraphs costs a lookup and nothing else.
-#include "core/build/pair_buckets.h"
+#include "core/compiler/pair_buckets.h"
 
 #include <algorithm>
 #include <bitset>

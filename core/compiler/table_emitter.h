@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/build/compile.h"
-#include "core/build/plain_spans.h"
+#include "core/compiler/compile.h"
+#include "core/compiler/plain_spans.h"
 
 #include "core/runtime/tables.h"
 

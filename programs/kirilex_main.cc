@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/driver.h"
 #include "library/serbian_filters.hpp"
+#include "programs/driver.h"
 #include "transliterator/texts.h"
 
 namespace {
