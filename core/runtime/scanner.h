@@ -64,6 +64,7 @@
 
 #include "core/output.h"
 #include "core/rule.h"
+#include "core/runtime/counters.h"
 #include "core/runtime/fatal.h"
 #include "core/runtime/memo_tokens.h"
 #include "core/runtime/plain_span.h"
@@ -216,6 +217,7 @@ void Scanner<Program>::run(ByteSource& input, int condition) {
 
 template <class Program>
 void Scanner<Program>::scan(int condition) {
+  const CountsOfRun counts;
   pos_ = 0;
   fast_run_blocked_ = 0;
   plain_blocked_ = 0;
@@ -358,6 +360,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
         length = 2;
       }
     }
+    if (rule != 0) tally(Counter::kShortTokens);
     if (rule == 0) {
       // A longer match (a tag, a reference) that the automaton settles
       // within a short look-ahead, without writing the memo. Where one
@@ -365,6 +368,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       // the memo), so that a long attempt is not looked at from every
       // position again.
       if (pos < longer_blocked) break;
+      tally(Counter::kLooks);
       const ShortMatch match = longer_match(t, entry, bytes + pos, bytes + held, kLongerLookahead);
       if (match.rule == 0) {
         longer_blocked_ = pos + kLongerLookahead;
@@ -443,6 +447,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
 template <class Program>
 size_t Scanner<Program>::memo_run(size_t pos, size_t clean, size_t held) {
   constexpr size_t kMostTokens = 4096;
+  tally(Counter::kMemoRuns);
   const DfaTables& t = tables_;
   const MemoText text{buffer_.bytes(), buffer_.marks(), std::min(clean, held)};
   const uint32_t* const firsts = t.memo_first + (static_cast<size_t>(condition_) << 9);

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/runtime/accel_search.h"
+#include "core/runtime/counters.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -64,6 +65,7 @@ inline ShortMatch longer_match(const DfaTables& t, uint32_t entry, const uint8_t
   uint32_t state = entry;
   for (const uint8_t* q = at; q < stop;) {
     state = t.next[state + t.byte_class[*q++]];
+    tally(Counter::kLookSteps);
     if (state == 0) {
       found.read = static_cast<size_t>(q - at);
       return found;
