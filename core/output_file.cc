@@ -18,7 +18,11 @@ namespace {
 
 constexpr long kProcFileSystem = 0x9fa0;  // statfs's f_type of /proc
 constexpr int kLongestLinkChain = 40;
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals whose default action ends the process and that come from
+// outside the program's own faults: from the terminal, kill, a closed pipe
+// (an interrupted "2>&1 | head -1"), a timer or a resource limit.
+constexpr int kSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGPIPE, SIGALRM,   SIGTERM, SIGUSR1,
+                            SIGUSR2, SIGPOLL, SIGPROF, SIGXCPU, SIGVTALRM, SIGXFSZ};
 
 std::string g_target;     // the file that the temporary one replaces
 std::string g_temporary;  // the file written instead
@@ -56,7 +60,7 @@ void remove_on_exit_and_signals() {
   }
 }
 
-// Holds SIGINT, SIGTERM and SIGHUP back for its lifetime, so that the
+// Holds those signals back for its lifetime, so that the
 // temporary file and its record change together.
 class SignalsHeld {
  public:

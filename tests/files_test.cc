@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,6 +154,11 @@ TEST(FailedRuns, LeaveTheOldOutputWhole) {
               std::string::npos)
         << result.err;
     unchanged("write error");
+    // The same limit with SIGXFSZ at its default action, which ends the run.
+    limited.file_size_signal = true;
+    result = run_program(program.path, with(program, {"-out", "page.html"}), limited);
+    EXPECT_EQ(result.status, 128 + SIGXFSZ) << result.err;
+    unchanged("file size signal");
 
     result = run_program(program.path, with(program, {"-in", "sub", "-out", "page.html"}), options);
     EXPECT_EQ(result.status, 2);
@@ -177,6 +183,8 @@ int interrupted_run(const Program& program, const std::string& dir, int signal_n
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    const rlimit no_core{0, 0};  // SIGQUIT's core would be left in `dir`
+    setrlimit(RLIMIT_CORE, &no_core);
     dup2(input[0], 0);
     dup2(messages[1], 2);
     close(input[0]);
@@ -227,7 +235,8 @@ int interrupted_run(const Program& program, const std::string& dir, int signal_n
 
 TEST(InterruptedRuns, LeaveTheOldOutputWholeAndNoTemporaryFile) {
   for (const Program& program : kPrograms) {
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal_number :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, SIGXFSZ}) {
       SCOPED_TRACE(program.name + " " + strsignal(signal_number));
       const std::string dir = make_temp_dir();
       write_file(dir + "/page.html", kOldPage);
@@ -237,6 +246,25 @@ TEST(InterruptedRuns, LeaveTheOldOutputWholeAndNoTemporaryFile) {
       EXPECT_EQ(read_file(dir + "/page.html"), kOldPage);
       EXPECT_EQ(names_in(dir), std::set<std::string>{"page.html"});
     }
+  }
+}
+
+// The usual way to see only the first message: SIGPIPE ends each run when
+// it writes the second, after the temporary file was made.
+TEST(InterruptedRuns, AClosedPipeForTheMessagesLeavesNoTemporaryFile) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    const std::string dir = make_temp_dir();
+    write_file(dir + "/in.html", program.input);
+    RunOptions options;
+    options.cwd = dir;
+    const RunResult result = run_program(
+        "/bin/sh",
+        {"-c", "for i in 1 2 3 4 5 6 7 8 9 10; do \"$0\" \"$@\" 2>&1 | head -n 1 >/dev/null; done",
+         program.path, "-in", "in.html", "-out", "out.html"},
+        options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.html", "out.html"}));
   }
 }
 
