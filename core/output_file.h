@@ -19,6 +19,10 @@ namespace lex {
 // commit_output_file.
 std::FILE* open_output_file(const char* name, int fd, const char* program);
 
+// The descriptor that `name` opens again through /proc ("/dev/stdout",
+// "/dev/fd/2", "/proc/self/fd/1" and links to them), or -1.
+int descriptor_named(const char* name);
+
 // Puts the temporary file, written and closed, in place of the target
 // (nothing to do when writing in place). False when that fails.
 bool commit_output_file();
