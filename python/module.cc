@@ -50,12 +50,17 @@ py::str recode_bytes(const py::buffer& data, const std::string& encoding) {
 }
 
 void transliterate_file(const py::object& source, const py::object& target, bool to_latin,
-                        bool html, bool dictionary, bool signature) {
+                        bool html, bool dictionary, bool signature, bool attributes, bool marked,
+                        bool formats, bool catalogue) {
   Options options;
   options.html = html;
   options.to_latin = to_latin;
   options.dictionary = dictionary;
   options.signature = signature;
+  options.attributes = attributes;
+  options.marked = marked;
+  options.formats = formats;
+  options.catalogue = catalogue;
   FileReader reader(source);
   FileWriter writer(target);
   py::gil_scoped_release unlocked;
@@ -136,7 +141,9 @@ PYBIND11_MODULE(serbian_filters, module) {
       "encodings", [] { return serbian_filters::encodings(); }, kEncodingsDoc);
   module.def("transliterate_file", &transliterate_file, kTransliterateFileDoc, py::arg("source"),
              py::arg("target"), py::kw_only(), py::arg("to_latin") = false, py::arg("html") = true,
-             py::arg("dictionary") = false, py::arg("signature") = false);
+             py::arg("dictionary") = false, py::arg("signature") = false,
+             py::arg("attributes") = false, py::arg("marked") = false, py::arg("formats") = false,
+             py::arg("catalogue") = false);
   module.def("recode_file", &recode_file, kRecodeFileDoc, py::arg("source"), py::arg("target"),
              py::arg("encoding"));
 }

@@ -80,9 +80,23 @@ PyObject* transliterate_text(PyObject* text, const Options& options) {
   }
 }
 
+// The options that look into tags, placeholders and catalogues, from the
+// last four of `values`: false with an exception set.
+bool take_looks(PyObject* const* values, Options& options) {
+  const int attributes = flag(values[0], false), marked = flag(values[1], false),
+            formats = flag(values[2], false), catalogue = flag(values[3], false);
+  if (attributes < 0 || marked < 0 || formats < 0 || catalogue < 0) return false;
+  options.attributes = attributes;
+  options.marked = marked;
+  options.formats = formats;
+  options.catalogue = catalogue;
+  return true;
+}
+
 PyObject* to_cyrillic(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject* keywords) {
-  static const char* const names[] = {"text", "html", "dictionary", "signature"};
-  PyObject* values[4];
+  static const char* const names[] = {"text",       "html",   "dictionary", "signature",
+                                      "attributes", "marked", "formats",    "catalogue"};
+  PyObject* values[8];
   if (!parse("to_cyrillic", names, args, count, keywords, values)) return nullptr;
   const int html = flag(values[1], true), dictionary = flag(values[2], false),
             signature = flag(values[3], false);
@@ -91,12 +105,14 @@ PyObject* to_cyrillic(PyObject*, PyObject* const* args, Py_ssize_t count, PyObje
   options.html = html;
   options.dictionary = dictionary;
   options.signature = signature;
+  if (!take_looks(values + 4, options)) return nullptr;
   return transliterate_text(values[0], options);
 }
 
 PyObject* to_latin(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject* keywords) {
-  static const char* const names[] = {"text", "html", "signature"};
-  PyObject* values[3];
+  static const char* const names[] = {"text",   "html",    "signature", "attributes",
+                                      "marked", "formats", "catalogue"};
+  PyObject* values[7];
   if (!parse("to_latin", names, args, count, keywords, values)) return nullptr;
   const int html = flag(values[1], true), signature = flag(values[2], false);
   if (html < 0 || signature < 0) return nullptr;
@@ -104,12 +120,14 @@ PyObject* to_latin(PyObject*, PyObject* const* args, Py_ssize_t count, PyObject*
   options.html = html;
   options.to_latin = true;
   options.signature = signature;
+  if (!take_looks(values + 3, options)) return nullptr;
   return transliterate_text(values[0], options);
 }
 
 // The first lines are the signature that help() and inspect show.
 constexpr const char* kToCyrillicDoc =
-    R"(to_cyrillic($module, /, text, html=True, dictionary=False, signature=False)
+    R"(to_cyrillic($module, /, text, html=True, dictionary=False, signature=False,
+            attributes=False, marked=False, formats=False, catalogue=False)
 --
 
 Transliterates `text` from Serbian Latin to Serbian Cyrillic, as kirilex
@@ -117,16 +135,23 @@ does: with html=True a page, whose markup, scripts, styles, comments and
 addresses stay as they are (kirilex); with html=False plain text (kirilex
 -text). dictionary=True writes nj, lj and dž as two letters in the words of
 the built-in dictionary where Cyrillic has two (-dict). signature=True
-appends kirilex's signature comment.
+appends kirilex's signature comment. attributes=True converts a page's
+visible attributes too (-attrs), marked=True keeps elements marked
+translate="no" or with a foreign lang (-marked), formats=True keeps
+placeholders such as %s and {name} (-formats), and catalogue=True converts
+a gettext catalogue's translations only (-po).
 
 >>> to_cyrillic('Ljubav je "sve"')
 'Љубав је „све“')";
 
-constexpr const char* kToLatinDoc = R"(to_latin($module, /, text, html=True, signature=False)
+constexpr const char* kToLatinDoc =
+    R"(to_latin($module, /, text, html=True, signature=False, attributes=False,
+         marked=False, formats=False, catalogue=False)
 --
 
 Transliterates `text` from Serbian Cyrillic to Serbian Latin, as
-kirilex -latin does, in the same places as to_cyrillic.
+kirilex -latin does, in the same places as to_cyrillic, with the same
+options.
 
 >>> to_latin('ЉУБАВ и Љубав', html=False)
 'LJUBAV i Ljubav')";

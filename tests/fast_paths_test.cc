@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "converter/code_pages.h"
-#include "converter/converter.h"
+#include "converter/run.h"
 #include "core/runtime/plain_span.h"
 #include "core/runtime/quick_action.h"
 #include "core/runtime/short_match.h"
@@ -28,7 +28,7 @@
 #include "transliterator/latin_rule_set.h"
 #include "transliterator/rule_set.h"
 #include "transliterator/rules_dictionary.h"
-#include "transliterator/transliterator.h"
+#include "transliterator/run.h"
 
 namespace lex::testing {
 namespace {
@@ -155,18 +155,17 @@ const std::vector<RuleSetVariant>& variants() {
 }
 
 std::string transliterate(const CompiledRules& compiled, const std::string& input, bool text_mode,
-                          bool fast_paths, int32_t block_size, const kirilex::Modes& modes = {}) {
-  return filter_string(input, [&](std::FILE* in, OutputWriter& out) {
-    kirilex::Transliterator program;
-    program.set_modes(modes);
-    program.transliterate(compiled.tables(), compiled.rules().rules, in, out, text_mode, fast_paths,
-                          block_size);
-  });
+                          bool fast_paths, int32_t block_size, kirilex::Settings settings = {}) {
+  settings.text_mode = text_mode;
+  settings.signature = false;
+  kirilex::Runner runner(settings, {compiled.tables(), compiled.rules().rules},
+                         {.fast_paths = fast_paths, .block_size = block_size});
+  return run_string(runner, input);
 }
 
 // The options that look into tags, placeholders and catalogues, in turn
 // with none: each starts the scan in conditions of its own.
-const kirilex::Modes kModesInTurn[] = {
+const kirilex::Settings kModesInTurn[] = {
     {}, {.formats = true}, {.attributes = true, .marked = true}, {}, {.catalogue = true},
 };
 
@@ -182,7 +181,7 @@ TEST_P(Variants, FastPathsAgreeWithTheAutomatonAlone) {
     const std::string input = random_input(rng, pieces, 2 + n % 60);
     const bool text_mode = n % 3 == 2;
     const int32_t block_size = n % 5 == 4 ? 7 : 8192;
-    const kirilex::Modes& modes = kModesInTurn[n % 10 / 2];
+    const kirilex::Settings& modes = kModesInTurn[n % 10 / 2];
     const std::string expected =
         transliterate(compiled, input, text_mode, false, block_size, modes);
     for (SimdLevel level : levels()) {
@@ -399,10 +398,8 @@ TEST(Converter, FastPathsAgreeWithTheAutomatonAlone) {
         recodex::kEncodings[static_cast<size_t>(n) % recodex::kEncodings.size()];
     const int32_t block_size = n % 4 == 3 ? 5 : 8192;
     auto run = [&](bool fast_paths) {
-      return filter_string(input, [&](std::FILE* in, OutputWriter& out) {
-        recodex::Converter(*encoding.table, encoding.raw_bytes)
-            .convert(in, out, fast_paths, block_size);
-      });
+      recodex::Runner runner(encoding, {.fast_paths = fast_paths, .block_size = block_size});
+      return run_string(runner, input);
     };
     const std::string expected = run(false);
     for (SimdLevel level : levels()) {

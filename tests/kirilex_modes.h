@@ -3,11 +3,10 @@
 // placeholders and catalogues, for the tests of those options.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
-#include "core/output.h"
 #include "tests/engine_harness.h"
+#include "transliterator/run.h"
 #include "transliterator/transliterator.h"
 
 namespace testing_support {
@@ -18,16 +17,19 @@ struct Settings {
   int32_t block_size = 8192;
 };
 
-// `input` converted as kirilex converts it with `settings`'s options (to Latin
-// when its modes say so), without the signature.
+// `input` converted as kirilex converts it with `settings`' options (to
+// Latin when its modes say so), without the signature.
 inline std::string convert(const std::string& input, const Settings& settings) {
-  return lex::testing::filter_string(input, [&](std::FILE* in, lex::OutputWriter& out) {
-    const kirilex::RuleTables set = kirilex::rule_tables(settings.modes.to_latin, false);
-    kirilex::Transliterator program;
-    program.set_modes(settings.modes);
-    program.transliterate(set.tables, set.rules, in, out, settings.text_mode, true,
-                          settings.block_size);
-  });
+  const kirilex::Modes& m = settings.modes;
+  kirilex::Runner runner({.text_mode = settings.text_mode,
+                          .to_latin = m.to_latin,
+                          .signature = false,
+                          .attributes = m.attributes,
+                          .marked = m.marked,
+                          .formats = m.formats,
+                          .catalogue = m.catalogue},
+                         {.block_size = settings.block_size});
+  return lex::testing::run_string(runner, input);
 }
 
 }  // namespace testing_support

@@ -22,22 +22,6 @@ RuleTables rule_tables(bool to_latin, bool dictionary) {
   return {kTables, kRules};
 }
 
-void Transliterator::transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode,
-                                   bool dictionary) {
-  const RuleTables set = rule_tables(false, dictionary);
-  transliterate(set.tables, set.rules, input, out, text_mode, true);
-}
-
-void Transliterator::transliterate(const lex::DfaTables& tables, std::span<const lex::Rule> rules,
-                                   std::FILE* input, lex::OutputWriter& out, bool text_mode,
-                                   bool fast_paths, int32_t block_size) {
-  lex::Scanner<Transliterator> scanner(tables, rules, *this, out);
-  scanner.set_fast_paths(fast_paths);
-  scanner.set_block_size(block_size);
-  start();
-  scanner.run(input, start_condition(text_mode));
-}
-
 int Transliterator::start_condition(bool text_mode) const {
   if (modes_.catalogue) return PO_ENTRY;
   if (text_mode) return PLAIN_TEXT;

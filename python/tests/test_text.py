@@ -110,3 +110,24 @@ def test_many_short_texts(latin_page):
         call, options = CALLS[i % len(CALLS)]
         if options is not None:
             assert first[i].encode() == kirilex(texts[i].encode(), *options), texts[i]
+
+
+LOOKS = {"attributes": "-attrs", "marked": "-marked", "formats": "-formats",
+         "catalogue": "-po"}
+LOOK_PAGE = ('<p title="Naslov">%s fajlova, {count} <span lang="en">Green</span></p>\n'
+             'msgid "x"\nmsgstr "Zdravo %s"\n')
+
+
+@pytest.mark.parametrize("look", sorted(LOOKS))
+def test_the_options_that_look_further_are_kirilex(look, tmp_path):
+    data = LOOK_PAGE.encode()
+    assert sf.to_cyrillic(LOOK_PAGE, **{look: True}).encode() == \
+        kirilex(data, LOOKS[look], "-nosig")
+    latin = kirilex(data, "-nosig")
+    assert sf.to_latin(latin.decode(), **{look: True}).encode() == \
+        kirilex(latin, "-latin", LOOKS[look], "-nosig")
+    with open(tmp_path / "in", "wb") as f:
+        f.write(data)
+    with open(tmp_path / "in", "rb") as f, open(tmp_path / "out", "wb") as g:
+        sf.transliterate_file(f, g, **{look: True})
+    assert (tmp_path / "out").read_bytes() == kirilex(data, LOOKS[look], "-nosig")
