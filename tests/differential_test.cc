@@ -20,6 +20,7 @@
 #include "tests/reference_matcher.h"
 #include "tests/rule_inputs.h"
 #include "transliterator/dictionary_rule_set.h"
+#include "transliterator/looks_rule_set.h"
 #include "transliterator/rule_set.h"
 #include "transliterator/run.h"
 
@@ -549,7 +550,7 @@ const kirilex::Modes kModesInTurn[] = {
 TEST(ProgramRuleSets, TransliteratorOnRandomInputs) {
   const auto modes_of = [](int n) { return kModesInTurn[n % 5]; };
   agree_on_random_inputs(
-      kirilex::kRuleSet, 19700101, 1000, 50,
+      kirilex::looks::kRuleSet, 19700101, 1000, 50,
       [&](int n) {
         const bool text_mode = n % 3 == 2 && !modes_of(n).catalogue;
         kirilex::Transliterator program;
@@ -561,7 +562,7 @@ TEST(ProgramRuleSets, TransliteratorOnRandomInputs) {
         // Now and then an element that keeps its content, or a tag with a
         // value in single quotation marks, which pieces rarely make.
         if (n % 7 != 0) return std::string();
-        return std::string(n % 2 ? "<b lang=en>a<b>" : "<a href=\"x>\" title='a``b&amp;' alt=x>");
+        return std::string(n % 2 ? "<b lang=en>a<b>" : "<a title='a``b&amp;' href=\"x>\" alt=x>");
       });
 }
 

@@ -25,7 +25,9 @@
 #include "tests/engine_harness.h"
 #include "tests/rule_inputs.h"
 #include "transliterator/conditions.h"
+#include "transliterator/latin_looks_rule_set.h"
 #include "transliterator/latin_rule_set.h"
+#include "transliterator/looks_rule_set.h"
 #include "transliterator/rule_set.h"
 #include "transliterator/rules_dictionary.h"
 #include "transliterator/run.h"
@@ -54,6 +56,9 @@ struct RuleSetVariant {
   const char* name;
   std::function<void(std::vector<Rule>&, std::deque<std::string>&)> change;
   const RuleSet* base = &kirilex::kRuleSet;
+  // Whether the set has the conditions of the options that look into tags,
+  // placeholders and catalogues: then the runs take those options in turn.
+  bool looks = false;
 };
 
 // Owns the rules and pattern texts of a variant.
@@ -119,20 +124,6 @@ const std::vector<RuleSetVariant>& variants() {
          rules.insert(rules.end() - 1, kirilex::kDictionaryRules.begin(),
                       kirilex::kDictionaryRules.end());
        }},
-      {"a placeholder form more, and aria-roledescription a visible attribute",
-       [](std::vector<Rule>& rules, std::deque<std::string>& texts) {
-         for (Rule& rule : rules) {
-           std::string pattern = rule.pattern;
-           if (pattern == kirilex::kPlaceholderPattern) {
-             rule.pattern =
-                 texts.emplace_back(pattern + R"(|\$\{[A-Za-z_][A-Za-z0-9_]*\})").c_str();
-           } else if (pattern == kirilex::kVisibleAttributePattern) {
-             const size_t at = pattern.find("[Ll][Aa][Bb][Ee][Ll]|");
-             pattern.insert(at, "[Rr][Oo][Ll][Ee][Dd][Ee][Ss][Cc][Rr][Ii][Pp][Tt][Ii][Oo][Nn]|");
-             rule.pattern = texts.emplace_back(pattern).c_str();
-           }
-         }
-       }},
       {"no words with q, w, x and y kept, no Roman numerals",
        [](std::vector<Rule>& rules, std::deque<std::string>&) {
          std::erase_if(rules, [](const Rule& rule) {
@@ -150,6 +141,26 @@ const std::vector<RuleSetVariant>& variants() {
                                         Rule{0, letters, "Ѕ", {write("Dz")}}});
        },
        &kirilex::latin::kRuleSet},
+      {"the rules of the options that look into tags, placeholders and catalogues",
+       [](std::vector<Rule>&, std::deque<std::string>&) {}, &kirilex::looks::kRuleSet, true},
+      {"a placeholder form more, and data-notranslate a mark like translate",
+       [](std::vector<Rule>& rules, std::deque<std::string>& texts) {
+         for (Rule& rule : rules) {
+           const std::string pattern = rule.pattern;
+           if (pattern == kirilex::kPlaceholderPattern) {
+             rule.pattern =
+                 texts.emplace_back(pattern + R"(|\$\{[A-Za-z_][A-Za-z0-9_]*\})").c_str();
+           } else if (pattern == kirilex::kMarkTagPattern) {
+             std::string widened = pattern;
+             widened.replace(widened.find("{MARK_NAME}"), 11,
+                             "({MARK_NAME}|[Dd][Aa][Tt][Aa]-[Nn][Oo][Tt][Rr][Aa][Nn][Ss])");
+             rule.pattern = texts.emplace_back(widened).c_str();
+           }
+         }
+       },
+       &kirilex::looks::kRuleSet, true},
+      {"the Cyrillic rules with those of the options",
+       [](std::vector<Rule>&, std::deque<std::string>&) {}, &kirilex::latin_looks::kRuleSet, true},
   };
   return all;
 }
@@ -181,7 +192,8 @@ TEST_P(Variants, FastPathsAgreeWithTheAutomatonAlone) {
     const std::string input = random_input(rng, pieces, 2 + n % 60);
     const bool text_mode = n % 3 == 2;
     const int32_t block_size = n % 5 == 4 ? 7 : 8192;
-    const kirilex::Settings& modes = kModesInTurn[n % 10 / 2];
+    const kirilex::Settings modes =
+        variants()[GetParam()].looks ? kModesInTurn[n % 10 / 2] : kirilex::Settings{};
     const std::string expected =
         transliterate(compiled, input, text_mode, false, block_size, modes);
     for (SimdLevel level : levels()) {

@@ -42,12 +42,16 @@ TEST(KirilexAttributes, FormsOfTheVisibleAttributes) {
           {R"(<img src="a.png" alt="Slika"/>)", R"(<img src="a.png" alt="Слика"/>)"},
           // Empty values end at once.
           {R"(<a title='' alt="">Da</a>)", R"(<a title='' alt="">Да</a>)"},
-          // References are kept; a ">" inside quotation marks is text, also
-          // in another attribute before it.
+          // References are kept; a ">" inside quotation marks is text, in a
+          // visible value and in any attribute after one.
           {R"(<a title="Ljubav &amp; nada &#353;">)", R"(<a title="Љубав &amp; нада &#353;">)"},
           {R"(<a title="a > b">c</a>)", R"(<a title="а > б">ц</a>)"},
-          {R"(<a data-x="1>2" title="Naslov">)", R"(<a data-x="1>2" title="Наслов">)"},
+          {R"(<a title="Naslov" data-x="1>2" alt="Slika">)",
+           R"(<a title="Наслов" data-x="1>2" alt="Слика">)"},
           {R"(<a data-x='"' title="Naslov">)", R"(<a data-x='"' title="Наслов">)"},
+          // Where the tag's first ">" stands inside an attribute before the
+          // first visible one, the tag ends there, as without the option.
+          {R"(<a data-x="1>2" title="Naslov">)", R"(<a data-x="1>2“ титле=„Наслов“>)"},
           // Names that only begin or end like a visible one, and other
           // attributes, are copied.
           {R"(<a titles="Naslov" data-title="Naslov" subtitle=Naslov href="Naslov">)",

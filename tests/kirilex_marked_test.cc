@@ -76,8 +76,9 @@ TEST(KirilexMarked, UnclosedElementsEndWhereHtmlEndsThem) {
           {R"(<tr><td lang=en>One<td>Dva</tr>)", R"(<tr><td lang=en>One<td>Два</tr>)"},
           // At the end of the input.
           {R"(<span lang=en>Hello)", R"(<span lang=en>Hello)"},
-          // An end tag of nothing open is text of the region.
-          {R"(<span lang=en>a</b>b</span>c)", R"(<span lang=en>a</b>b</span>ц)"},
+          // An end tag of an element not opened inside ends the region, as
+          // that of an element around it does (those are not counted).
+          {R"(<span lang=en>a</b>b</span>c)", R"(<span lang=en>a</b>б</span>ц)"},
       },
       kMarked);
 }

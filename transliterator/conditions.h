@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace kirilex {
 
@@ -25,12 +26,16 @@ enum StartCondition : int {
   BARE_VALUE,
   IMG_TAG,
   PLAIN_TEXT,
-  // The page as HTML_TEXT reads it, but every other tag goes to a program
-  // step: with -marked (MARKED_PAGE), with -attrs (ATTRS_PAGE, where input
-  // and img tags go to that step too, not to INPUT_TAG and IMG_TAG).
+  // The page as HTML_TEXT reads it, but the tags that may mark an element
+  // (-marked: MARKED_PAGE) or show an attribute (-attrs: ATTRS_PAGE, where
+  // input and img tags go there too, not to INPUT_TAG and IMG_TAG) go to a
+  // program step; inside a region that -marked converts again, every tag
+  // does (MARKED_REGION, ATTRS_REGION).
   MARKED_PAGE,
   ATTRS_PAGE,
-  ATTR_TAG,       // a tag scanned again for its visible attributes (-attrs)
+  MARKED_REGION,
+  ATTRS_REGION,
+  ATTR_TAG,       // a tag after one of its visible attributes' values (-attrs)
   SQUOTED_VALUE,  // an attribute value in single quotation marks
   KEPT_ELEMENT,   // the content of an element kept as it is (-marked)
   // A catalogue (-po): between the strings of a message that are kept, the
@@ -41,12 +46,18 @@ enum StartCondition : int {
   PO_HEADER,
 };
 
-inline constexpr std::array<const char*, 21> kConditionNames = {
-    "HTML_TEXT",   "LATIN_BLOCK", "CODE_BLOCK",   "COMMENT",       "APPLET_BLOCK", "SCRIPT_BLOCK",
-    "STYLE_BLOCK", "INPUT_TAG",   "QUOTED_VALUE", "BARE_VALUE",    "IMG_TAG",      "PLAIN_TEXT",
-    "MARKED_PAGE", "ATTRS_PAGE",  "ATTR_TAG",     "SQUOTED_VALUE", "KEPT_ELEMENT", "PO_ENTRY",
-    "PO_MSGSTR",   "PO_STRING",   "PO_HEADER",
+inline constexpr std::array<const char*, 23> kConditionNames = {
+    "HTML_TEXT",    "LATIN_BLOCK", "CODE_BLOCK",    "COMMENT",      "APPLET_BLOCK", "SCRIPT_BLOCK",
+    "STYLE_BLOCK",  "INPUT_TAG",   "QUOTED_VALUE",  "BARE_VALUE",   "IMG_TAG",      "PLAIN_TEXT",
+    "MARKED_PAGE",  "ATTRS_PAGE",  "MARKED_REGION", "ATTRS_REGION", "ATTR_TAG",     "SQUOTED_VALUE",
+    "KEPT_ELEMENT", "PO_ENTRY",    "PO_MSGSTR",     "PO_STRING",    "PO_HEADER",
 };
+
+// The names of the conditions before MARKED_PAGE, which the rule sets
+// without the options that look into tags, placeholders and catalogues
+// have alone.
+inline constexpr std::span<const char* const> kPageConditionNames =
+    std::span(kConditionNames).first(PLAIN_TEXT + 1);
 
 // The transliterator's own action steps. None of them writes the matched
 // text: the <lang> markers are removed from the output.
@@ -54,9 +65,9 @@ enum CustomStep : uint32_t {
   kOpenLatinBlock = 1,  // depth +1; push_state(LATIN_BLOCK)
   kNestLatinBlock,      // depth +1
   kCloseLatinBlock,     // depth -1; pop_state when the depth is back to 0
-  kPageTag,             // a tag in MARKED_PAGE or ATTRS_PAGE (elements.h)
+  kPageTag,             // a tag of the marked or attribute page (elements.h)
   kKeptTag,             // a tag inside a kept element
-  kAttribute,           // a visible attribute's name, "=" and its quotation mark
+  kAttribute,           // the rest of a tag after a visible attribute's value
   kPlaceholder,         // kept with -formats, else only its first byte is written
   kLanguageField,       // a catalogue header's Language: field
 };

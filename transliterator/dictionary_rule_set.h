@@ -19,17 +19,14 @@ inline constexpr auto kRules = [] {
   std::array<lex::Rule, kirilex::kRules.size() + kDictionaryRules.size()> all{};
   size_t at = 0;
   for (size_t i = 0; i + 1 < kirilex::kRules.size(); ++i) all[at++] = kirilex::kRules[i];
-  for (const lex::Rule& rule : kDictionaryRules) {
-    all[at] = rule;
-    all[at++].conditions = widened(rule.conditions, 0);
-  }
+  for (const lex::Rule& rule : kDictionaryRules) all[at++] = rule;
   all[at++] = kirilex::kRules.back();
   for (size_t i = 0; i < all.size(); ++i) all[i].number = static_cast<int>(i) + 1;
   return all;
 }();
 static_assert(lex::numbered_in_order(kRules));
 
-inline constexpr lex::RuleSet kRuleSet{"kirilex_dict", kRules, kDefinitions, kConditionNames,
+inline constexpr lex::RuleSet kRuleSet{"kirilex_dict", kRules, kDefinitions, kPageConditionNames,
                                        kTypicalText};
 
 }  // namespace kirilex::dict

@@ -43,11 +43,11 @@ bool void_element(std::string_view name) {
                        "param", "source", "track", "wbr"});
 }
 
-}  // namespace
-
 bool always_visible(std::string_view name) {
   return one_of(name, {"title", "alt", "placeholder", "aria-label", "aria-description", "label"});
 }
+
+}  // namespace
 
 TagInfo read_tag(std::string_view tag) {
   TagInfo info;
@@ -137,6 +137,49 @@ TagInfo read_tag(std::string_view tag) {
   return info;
 }
 
+size_t next_visible_value(std::string_view tag, size_t at, bool shows_value, bool shows_content,
+                          char& quote) {
+  if (quote != 0) {
+    const size_t close = tag.find(quote, at);
+    if (close == std::string_view::npos) return std::string_view::npos;
+    at = close + 1;
+    quote = 0;
+  }
+  while (at < tag.size()) {
+    while (at < tag.size() && (is_blank(tag[at]) || tag[at] == '/')) ++at;
+    if (at >= tag.size() || tag[at] == '>') break;
+    const size_t start = at;
+    while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '/' && tag[at] != '>' &&
+           tag[at] != '=')
+      ++at;
+    if (at == start) ++at;  // a stray "=" or quotation mark
+    const std::string_view name = tag.substr(start, at - start);
+    size_t look = at;
+    while (look < tag.size() && is_blank(tag[look])) ++look;
+    if (look >= tag.size() || tag[look] != '=') continue;
+    at = look + 1;
+    while (at < tag.size() && is_blank(tag[at])) ++at;
+    const bool visible = always_visible(name) || (shows_value && same_text(name, "value")) ||
+                         (shows_content && same_text(name, "content"));
+    const char mark = at < tag.size() && (tag[at] == '"' || tag[at] == '\'') ? tag[at] : 0;
+    if (visible && (mark != 0 || (at < tag.size() && tag[at] != '>'))) {
+      quote = mark;
+      return mark != 0 ? at + 1 : at;
+    }
+    if (mark != 0) {
+      const size_t close = tag.find(mark, at + 1);
+      if (close == std::string_view::npos) {
+        quote = mark;
+        return std::string_view::npos;
+      }
+      at = close + 1;
+    } else {
+      while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '>') ++at;
+    }
+  }
+  return std::string_view::npos;
+}
+
 namespace {
 
 // Whether a start tag of `next` ends an open `element` whose end tag HTML
@@ -161,36 +204,22 @@ bool closes(std::string_view element, std::string_view next) {
 
 void Regions::clear() {
   regions_.assign(1, Region{});
-  names_.clear();
   open_count_ = 0;
 }
 
-void Regions::count(const ElementName& name, int change) {
-  const auto at = names_.try_emplace(std::string(name.view()), 0).first;
-  at->second = static_cast<uint32_t>(static_cast<int>(at->second) + change);
-  if (at->second == 0) names_.erase(at);
-}
-
-void Regions::open(const ElementName& name) {
-  regions_.push_back({name, {}});
-  count(name, 1);
-}
+void Regions::open(const ElementName& name) { regions_.push_back({name, {}}); }
 
 void Regions::close_open(Region& region, size_t from) {
-  for (size_t i = from; i < region.open.size(); ++i) count(region.open[i], -1);
   open_count_ -= region.open.size() - from;
   region.open.resize(from);
 }
 
 void Regions::close() {
   close_open(regions_.back(), 0);
-  count(regions_.back().name, -1);
   regions_.pop_back();
 }
 
 Regions::EndTag Regions::end_tag(const ElementName& name) {
-  const auto known = names_.find(std::string(name.view()));
-  if (known == names_.end()) return EndTag::kStray;
   Region& region = regions_.back();
   for (size_t i = region.open.size(); i-- > 0;) {
     if (region.open[i] == name) {
@@ -198,20 +227,19 @@ Regions::EndTag Regions::end_tag(const ElementName& name) {
       return EndTag::kInside;
     }
   }
-  return regions_.size() > 1 && name == region.name ? EndTag::kOwn : EndTag::kEnclosing;
+  return name == region.name ? EndTag::kOwn : EndTag::kEnclosing;
 }
 
-Regions::StartTag Regions::start_tag(const TagInfo& tag, bool count_it) {
+Regions::StartTag Regions::start_tag(const TagInfo& tag, bool count) {
   Region& region = regions_.back();
   const std::string_view next = tag.name.view();
   if (!region.open.empty()) {
     if (closes(region.open.back().view(), next)) close_open(region, region.open.size() - 1);
-  } else if (regions_.size() > 1 && closes(region.name.view(), next)) {
+  } else if (closes(region.name.view(), next)) {
     return StartTag::kClosesRegion;
   }
-  if (count_it && !tag.is_void && open_count_ < kMaxOpen) {
+  if (count && !tag.is_void && open_count_ < kMaxOpen) {
     region.open.push_back(tag.name);
-    count(tag.name, 1);
     ++open_count_;
   }
   return StartTag::kInside;

@@ -9,9 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kirilex {
@@ -45,27 +43,34 @@ struct TagInfo {
 
 TagInfo read_tag(std::string_view tag);
 
-// True when `name` (an attribute's, any case) is one that -attrs converts
-// on every element.
-bool always_visible(std::string_view name);
+// Where, in a tag's text from `at` on, the value of the next attribute
+// that -attrs converts begins (`shows_value` and `shows_content` as
+// TagInfo says of the element), after its opening quotation mark, which
+// `quote` receives (0 for a bare value). `quote` holds, when the call
+// begins, the quotation mark of a value still open at `at` (else 0), and
+// receives, when there is no such value (npos), the one still open at the
+// text's end.
+size_t next_visible_value(std::string_view tag, size_t at, bool shows_value, bool shows_content,
+                          char& quote);
 
-// The kept and converted regions of a run, innermost last, below them the
-// page itself: each with the elements open inside it.
+// The kept and converted regions of a run, innermost last, each with the
+// elements open inside it.
 class Regions {
  public:
   // At most this many regions nest; a tag that would open one more is an
   // ordinary element of the innermost.
   static constexpr size_t kMaxDepth = 256;
-  // At most this many elements are counted open in all regions and the
-  // page together; one more is not counted, and its end tag is taken as
-  // one that closes nothing. (Each end tag then costs at most a look at
-  // each, and most cost one lookup.)
+  // At most this many elements are counted open in all regions together;
+  // one more is not counted, and its end tag ends the region.
   static constexpr size_t kMaxOpen = 512;
 
-  enum class EndTag { kInside, kOwn, kEnclosing, kStray };
+  enum class EndTag { kInside, kOwn, kEnclosing };
   enum class StartTag { kInside, kClosesRegion };
 
   Regions() { clear(); }
+  // Whether a kept or converted region is open (below them lies the page,
+  // whose elements are not counted).
+  bool inside() const { return regions_.size() > 1; }
   bool full() const { return regions_.size() > kMaxDepth; }
   void clear();
   void open(const ElementName& name);
@@ -73,8 +78,8 @@ class Regions {
 
   // What an end tag does to the innermost region: closes an element opened
   // inside it (and those opened inside that one), closes the region's own
-  // element, belongs to an element around the region (which ends the
-  // region first), or closes nothing open (HTML ignores it).
+  // element, or else belongs to an element around the region (which ends
+  // the region first).
   EndTag end_tag(const ElementName& name);
   // What a start tag does: opens an element inside the region (unless it
   // opens a region of its own: `count` false), closing the innermost one
@@ -87,13 +92,10 @@ class Regions {
     ElementName name;
     std::vector<ElementName> open;
   };
-  void count(const ElementName& name, int change);
   void close_open(Region& region, size_t from);
 
   std::vector<Region> regions_;
   size_t open_count_ = 0;
-  // How many of the open elements and regions have each name.
-  std::unordered_map<std::string, uint32_t> names_;
 };
 
 }  // namespace kirilex

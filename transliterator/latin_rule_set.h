@@ -14,30 +14,21 @@
 #include "transliterator/conditions.h"
 #include "transliterator/rules_cyrillic.h"
 #include "transliterator/rules_markup.h"
-#include "transliterator/rules_tags.h"
 #include "transliterator/typical_text_cyrillic.h"
 
 namespace kirilex::latin {
 
 // The markup rules in their order but the default rule, then the letters,
-// then the rules of the options that look into tags and catalogues, then
-// the default rule, numbered 1, 2, ... in that order. Markup and
+// then the default rule, numbered 1, 2, ... in that order. Markup and
 // letters never match at the same place (a markup match begins with "<",
 // "&", "-", ">", a blank or a double quote), so this order decides nothing
 // between them.
 inline constexpr auto kRules = [] {
   constexpr size_t markup = kMarkupRules.size() - 1;
-  std::array<lex::Rule, kMarkupRules.size() + kCyrillicRules.size() + kTagRules.size()> all{};
+  std::array<lex::Rule, kMarkupRules.size() + kCyrillicRules.size()> all{};
   size_t n = 0;
-  for (size_t i = 0; i < markup; ++i) {
-    all[n] = kMarkupRules[i];
-    all[n++].conditions = widened(kMarkupRules[i].conditions, kMarkupRules[i].number);
-  }
-  for (const lex::Rule& rule : kCyrillicRules) {
-    all[n] = rule;
-    all[n++].conditions = widened(rule.conditions, 0);
-  }
-  for (const lex::Rule& rule : kTagRules) all[n++] = rule;
+  for (size_t i = 0; i < markup; ++i) all[n++] = kMarkupRules[i];
+  for (const lex::Rule& rule : kCyrillicRules) all[n++] = rule;
   all[n++] = kMarkupRules[markup];
   for (size_t i = 0; i < all.size(); ++i) all[i].number = static_cast<int>(i) + 1;
   return all;
@@ -52,7 +43,7 @@ inline constexpr std::array<lex::Definition, 4> kDefinitions = {
     kCyrDigraphDefinition,
 };
 
-inline constexpr lex::RuleSet kRuleSet{"kirilex_latin", kRules, kDefinitions, kConditionNames,
+inline constexpr lex::RuleSet kRuleSet{"kirilex_latin", kRules, kDefinitions, kPageConditionNames,
                                        kTypicalCyrillicText};
 
 }  // namespace kirilex::latin

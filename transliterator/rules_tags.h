@@ -24,14 +24,24 @@ inline constexpr lex::Conditions kConvertingConditions{HTML_TEXT,     QUOTED_VAL
 // Any tag, as rule 43 takes it (never a comment's "<!--").
 inline constexpr const char* kAnyTagPattern = R"(<([^!>][^>]*|!(-?[^->][^>]*)?|!-)>)";
 
-// The names of the attributes that -attrs may convert, in any case, then
-// "=" and the value's opening quotation mark, if any. Which of them a tag's
-// element shows is for the step to say (value and content only on some).
-inline constexpr const char* kVisibleAttributePattern =
-    R"(([Tt][Ii][Tt][Ll][Ee]|[Aa][Ll][Tt]|[Pp][Ll][Aa][Cc][Ee][Hh][Oo][Ll][Dd][Ee][Rr])"
+// VISIBLE_NAME: the names of the attributes that -attrs may convert, in
+// any case; which of them a tag's element shows is for the step to say
+// (value and content only on some). MARK_NAME: those that may mark an
+// element for -marked.
+inline constexpr lex::Definition kVisibleNameDefinition{
+    "VISIBLE_NAME",
+    R"([Tt][Ii][Tt][Ll][Ee]|[Aa][Ll][Tt]|[Pp][Ll][Aa][Cc][Ee][Hh][Oo][Ll][Dd][Ee][Rr])"
     R"(|[Aa][Rr][Ii][Aa]-([Ll][Aa][Bb][Ee][Ll]|[Dd][Ee][Ss][Cc][Rr][Ii][Pp][Tt][Ii][Oo][Nn]))"
-    R"(|[Ll][Aa][Bb][Ee][Ll]|[Vv][Aa][Ll][Uu][Ee]|[Cc][Oo][Nn][Tt][Ee][Nn][Tt]))"
-    R"({BLANK}*={BLANK}*["']?)";
+    R"(|[Ll][Aa][Bb][Ee][Ll]|[Vv][Aa][Ll][Uu][Ee]|[Cc][Oo][Nn][Tt][Ee][Nn][Tt])"};
+inline constexpr lex::Definition kMarkNameDefinition{
+    "MARK_NAME", R"([Tt][Rr][Aa][Nn][Ss][Ll][Aa][Tt][Ee]|[Ll][Aa][Nn][Gg])"};
+
+// A start tag with one of those attributes, up to the tag's first ">"; the
+// other tags of the page are copied as rule 43 copies them.
+inline constexpr const char* kVisibleTagPattern =
+    R"(<[A-Za-z][^>]*[\n\x20]{VISIBLE_NAME}{BLANK}*=[^>]*>)";
+inline constexpr const char* kMarkTagPattern =
+    R"(<[A-Za-z][^>]*[\n\x20]{MARK_NAME}{BLANK}*=[^>]*>)";
 
 // The placeholders of -formats: printf's conversions (with an argument
 // number, flags, the C library's I for the locale's digits among them,
@@ -50,18 +60,17 @@ inline constexpr const char* kPlaceholderPattern =
 // Numbered where the rule sets are put together, after their letters and
 // before the default rule.
 // clang-format off
-inline constexpr std::array<lex::Rule, 19> kTagRules = {{
-  // Tags of the marked and attribute pages, and of a kept element.
-  {0, {MARKED_PAGE, ATTRS_PAGE}, kAnyTagPattern, {lex::custom(kPageTag)}},
+inline constexpr std::array<lex::Rule, 18> kTagRules = {{
+  // Tags of the marked and attribute pages, of a region converted again
+  // and of a kept element.
+  {0, {ATTRS_PAGE}, kVisibleTagPattern, {lex::custom(kPageTag)}},
+  {0, {MARKED_PAGE, ATTRS_PAGE}, kMarkTagPattern, {lex::custom(kPageTag)}},
+  {0, {MARKED_PAGE, ATTRS_PAGE}, kAnyTagPattern, {lex::echo()}},
+  {0, {MARKED_REGION, ATTRS_REGION}, kAnyTagPattern, {lex::custom(kPageTag)}},
   {0, {KEPT_ELEMENT}, kAnyTagPattern, {lex::custom(kKeptTag)}},
-  // A tag scanned again for its attributes: its name, the names of other
-  // attributes and their values (quoted ones with any ">" inside), the
-  // visible attributes, and the end of the tag.
-  {0, {ATTR_TAG}, R"(<[A-Za-z][^\t\n\r\x20/>]*)", {lex::echo()}},
-  {0, {ATTR_TAG}, R"([^\t\n\r\x20/>"'=]+)", {lex::echo()}},
-  {0, {ATTR_TAG}, R"(={BLANK}*("[^"]*"|'[^']*'|[^\t\n\r\x20>"'=]+)?)", {lex::echo()}},
-  {0, {ATTR_TAG}, kVisibleAttributePattern, {lex::custom(kAttribute)}},
-  {0, {ATTR_TAG}, R"(>)", {lex::echo(), lex::pop_state()}},
+  // The rest of a tag after a visible attribute's value, up to its first
+  // ">": the step copies it up to the next visible value, or to its end.
+  {0, {ATTR_TAG}, R"([^>]*>)", {lex::custom(kAttribute)}},
   {0, {SQUOTED_VALUE}, R"(')", {lex::echo(), lex::pop_state()}},
   // A catalogue: comments and the strings of message ids and contexts are
   // copied; the header's strings too, but for the Language: field.
@@ -106,9 +115,9 @@ inline constexpr std::array<lex::Rule, 3> kSingleValueQuoteRules = {{
 // clang-format on
 
 // The conditions a rule of the other families is active in, widened to the
-// conditions of these options: the marked and attribute pages read as the
-// page does (but for the generic tag and, on the attribute page, the input
-// and img tags), a value in single quotation marks as one in double
+// conditions of these options: the marked and attribute pages and regions
+// read as the page does (but for the generic tag and, with -attrs, the
+// input and img tags), a value in single quotation marks as one in double
 // quotation marks (but for the closing mark, the quotation marks and the
 // references, which come after those marks in its own rules), a
 // translation's strings as plain text, and a kept element opens the
@@ -121,7 +130,11 @@ constexpr lex::Conditions widened(lex::Conditions conditions, int number) {
   if (conditions.mask == lex::kEveryCondition.mask) return out;
   if (conditions.has(HTML_TEXT) && number != 43) {
     add(MARKED_PAGE);
-    if (number != 26 && number != 33) add(ATTRS_PAGE);
+    add(MARKED_REGION);
+    if (number != 26 && number != 33) {
+      add(ATTRS_PAGE);
+      add(ATTRS_REGION);
+    }
   }
   if (conditions.has(QUOTED_VALUE) && number != 32 && number != 37 && number != 38 && number != 44)
     add(SQUOTED_VALUE);

@@ -10,7 +10,11 @@
 namespace kirilex {
 
 Runner::Runner(const Settings& settings, const lex::EngineOptions& engine)
-    : Runner(settings, rule_tables(settings.to_latin, settings.dictionary), engine) {}
+    : Runner(settings,
+             rule_tables(
+                 settings.to_latin, settings.dictionary,
+                 settings.attributes || settings.marked || settings.formats || settings.catalogue),
+             engine) {}
 
 Runner::Runner(const Settings& settings, const RuleTables& rules, const lex::EngineOptions& engine)
     : settings_(settings), scanner_(rules.tables, rules.rules, program_, out_) {

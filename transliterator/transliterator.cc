@@ -16,7 +16,8 @@
 
 namespace kirilex {
 
-RuleTables rule_tables(bool to_latin, bool dictionary) {
+RuleTables rule_tables(bool to_latin, bool dictionary, bool looks) {
+  if (looks) return looks_rule_tables(to_latin);
   if (to_latin) return {latin::kTables, latin::kRules};
   if (dictionary) return {dict::kTables, dict::kRules};
   return {kTables, kRules};
@@ -99,7 +100,7 @@ void Transliterator::page_tag(StepContext& scan) {
   const TagInfo tag = read_tag(scan.text());
   const bool opens_kept =
       modes_.marked && tag.kind == TagInfo::kStart && tag.keeps && !tag.is_void && !regions_.full();
-  if (modes_.marked && region_tag(tag, !opens_kept, scan)) return;
+  if (modes_.marked && regions_.inside() && region_tag(tag, !opens_kept, scan)) return;
   if (opens_kept) {
     scan.write(scan.text());
     regions_.open(tag.name);
@@ -121,7 +122,7 @@ void Transliterator::kept_tag(StepContext& scan) {
   if (region_tag(tag, !opens_converted, scan)) return;
   if (opens_converted) {
     regions_.open(tag.name);
-    scan.push_state(page_condition());
+    scan.push_state(region_condition());
     if (modes_.attributes && tag.has_visible) {
       scan_attributes(tag, scan);
       return;
@@ -149,8 +150,35 @@ bool Transliterator::region_tag(const TagInfo& tag, bool count, StepContext& sca
 void Transliterator::scan_attributes(const TagInfo& tag, StepContext& scan) {
   tag_shows_value_ = tag.shows_value;
   tag_shows_content_ = tag.shows_content;
-  scan.keep(0);
-  scan.push_state(ATTR_TAG);
+  open_quote_ = 0;
+  // After "<" and the element's name.
+  const std::string_view text = scan.text();
+  size_t at = 1;
+  while (at < text.size() && text[at] != ' ' && text[at] != '\t' && text[at] != '\n' &&
+         text[at] != '\r' && text[at] != '/' && text[at] != '>')
+    ++at;
+  tag_attributes(scan, at, true);
+}
+
+void Transliterator::attribute(StepContext& scan) { tag_attributes(scan, 0, false); }
+
+void Transliterator::tag_attributes(StepContext& scan, size_t at, bool first) {
+  const std::string_view text = scan.text();
+  const size_t value =
+      next_visible_value(text, at, tag_shows_value_, tag_shows_content_, open_quote_);
+  if (value == std::string_view::npos) {
+    scan.write(text);
+    // The tag goes on past a ">" inside a quotation mark, or ends here.
+    if (open_quote_ != 0 && first) scan.push_state(ATTR_TAG);
+    if (open_quote_ == 0 && !first) scan.pop_state();
+    return;
+  }
+  scan.keep(value);
+  scan.write(text.substr(0, value));
+  if (first) scan.push_state(ATTR_TAG);
+  const char quote = open_quote_;
+  open_quote_ = 0;
+  scan.push_state(quote == '"' ? QUOTED_VALUE : quote == '\'' ? SQUOTED_VALUE : BARE_VALUE);
 }
 
 void Transliterator::end_region(StepContext& scan, bool after) {
@@ -160,22 +188,6 @@ void Transliterator::end_region(StepContext& scan, bool after) {
     scan.keep(0);  // scanned again where the region was opened
   regions_.close();
   scan.pop_state();
-}
-
-void Transliterator::attribute(StepContext& scan) {
-  const std::string_view text = scan.text();
-  const std::string_view name = text.substr(0, text.find_first_of(" \t\n\r&="));
-  const bool visible = always_visible(name) || (name.size() == 5 && tag_shows_value_) ||
-                       (name.size() == 7 && tag_shows_content_);
-  if (!visible) {
-    // The name alone; its value is copied as any other attribute's.
-    scan.keep(name.size());
-    scan.write(name);
-    return;
-  }
-  scan.write(text);
-  const char last = text.back();
-  scan.push_state(last == '"' ? QUOTED_VALUE : last == '\'' ? SQUOTED_VALUE : BARE_VALUE);
 }
 
 void Transliterator::language_field(StepContext& scan) {

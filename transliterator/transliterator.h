@@ -25,8 +25,12 @@ struct RuleTables {
 };
 
 // The table set of a run: Cyrillic to Latin (-latin), or Latin to Cyrillic
-// with or without the dictionary (-dict, which -latin leaves out).
-RuleTables rule_tables(bool to_latin, bool dictionary);
+// with or without the dictionary (-dict, which -latin leaves out); each
+// direction with the rules of the options that look into tags,
+// placeholders and catalogues when `looks` (which leaves -dict out).
+RuleTables rule_tables(bool to_latin, bool dictionary, bool looks = false);
+// Those of the options alone (looks_tables.cc).
+RuleTables looks_rule_tables(bool to_latin);
 
 // The options that look into tags, placeholders and catalogues.
 struct Modes {
@@ -79,17 +83,23 @@ class Transliterator {
   bool region_tag(const TagInfo& tag, bool count, StepContext& scan);
   void attribute(StepContext& scan);
   void language_field(StepContext& scan);
-  // Scans `tag` again from its "<" for its visible attributes.
+  // Copies `tag` up to its first visible attribute's value, which the
+  // value's condition converts, then ATTR_TAG the rest (tag_attributes).
   void scan_attributes(const TagInfo& tag, StepContext& scan);
+  // The matched text of a tag from `at` on: copied up to the next visible
+  // value, or to its end (`first`: in the page, not yet in ATTR_TAG).
+  void tag_attributes(StepContext& scan, size_t at, bool first);
   // A region ends before the matched text, or after it when `after`.
   void end_region(StepContext& scan, bool after);
-  int page_condition() const { return modes_.attributes ? ATTRS_PAGE : MARKED_PAGE; }
+  // Where a region converted again is scanned.
+  int region_condition() const { return modes_.attributes ? ATTRS_REGION : MARKED_REGION; }
 
   Modes modes_;
   Regions regions_;
   // Of the tag being scanned again: whether its value and content count.
   bool tag_shows_value_ = false;
   bool tag_shows_content_ = false;
+  char open_quote_ = 0;  // of a value that a ">" inside did not end
 
   // Opening markers add one, closing markers inside a Latin block take one
   // away. 64 bits: no input can make it overflow.
