@@ -562,7 +562,7 @@ TEST(ProgramRuleSets, TransliteratorOnRandomInputs) {
         // Now and then an element that keeps its content, or a tag with a
         // value in single quotation marks, which pieces rarely make.
         if (n % 7 != 0) return std::string();
-        return std::string(n % 2 ? "<b lang=en>a<b>" : "<a title='a``b&amp;' href=\"x>\" alt=x>");
+        return std::string(n % 2 ? "<b lang=en>a<i lang=sr>b<b>" : "<a title='a``b&amp;' href=\"x>\" alt=x>");
       });
 }
 

@@ -38,19 +38,18 @@ enum StartCondition : int {
   ATTR_TAG,       // a tag after one of its visible attributes' values (-attrs)
   SQUOTED_VALUE,  // an attribute value in single quotation marks
   KEPT_ELEMENT,   // the content of an element kept as it is (-marked)
-  // A catalogue (-po): between the strings of a message that are kept, the
-  // strings of a translation, a translation's string, the header's strings.
+  // A catalogue (-po): all but the translations, a translation's strings,
+  // the header's strings.
   PO_ENTRY,
-  PO_MSGSTR,
   PO_STRING,
   PO_HEADER,
 };
 
-inline constexpr std::array<const char*, 23> kConditionNames = {
+inline constexpr std::array<const char*, 22> kConditionNames = {
     "HTML_TEXT",    "LATIN_BLOCK", "CODE_BLOCK",    "COMMENT",      "APPLET_BLOCK", "SCRIPT_BLOCK",
     "STYLE_BLOCK",  "INPUT_TAG",   "QUOTED_VALUE",  "BARE_VALUE",   "IMG_TAG",      "PLAIN_TEXT",
     "MARKED_PAGE",  "ATTRS_PAGE",  "MARKED_REGION", "ATTRS_REGION", "ATTR_TAG",     "SQUOTED_VALUE",
-    "KEPT_ELEMENT", "PO_ENTRY",    "PO_MSGSTR",     "PO_STRING",    "PO_HEADER",
+    "KEPT_ELEMENT", "PO_ENTRY",    "PO_STRING",     "PO_HEADER",
 };
 
 // The names of the conditions before MARKED_PAGE, which the rule sets

@@ -49,6 +49,13 @@ bool always_visible(std::string_view name) {
 
 }  // namespace
 
+bool needs_reading(std::string_view tag) {
+  size_t end = 1;
+  while (end < tag.size() && !is_blank(tag[end]) && tag[end] != '/' && tag[end] != '>') ++end;
+  if (end == 1) return true;  // an end tag
+  return one_of(tag.substr(1, end - 1), {"button", "input", "meta"});
+}
+
 TagInfo read_tag(std::string_view tag) {
   TagInfo info;
   size_t at = 1;

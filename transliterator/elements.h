@@ -43,6 +43,11 @@ struct TagInfo {
 
 TagInfo read_tag(std::string_view tag);
 
+// False for a start tag whose element's visible attributes are the same on
+// every element: all but button, input and meta (then read_tag has nothing
+// to tell about it that the attributes do not).
+bool needs_reading(std::string_view tag);
+
 // Where, in a tag's text from `at` on, the value of the next attribute
 // that -attrs converts begins (`shows_value` and `shows_content` as
 // TagInfo says of the element), after its opening quotation mark, which

@@ -69,25 +69,28 @@ inline constexpr std::array<lex::Rule, 18> kTagRules = {{
   {0, {MARKED_REGION, ATTRS_REGION}, kAnyTagPattern, {lex::custom(kPageTag)}},
   {0, {KEPT_ELEMENT}, kAnyTagPattern, {lex::custom(kKeptTag)}},
   // The rest of a tag after a visible attribute's value, up to its first
-  // ">": the step copies it up to the next visible value, or to its end.
+  // ">": copied and left where it holds no value (and no quotation mark
+  // that a ">" might stand in), else the step copies it up to the next
+  // visible value, or to its end.
+  {0, {ATTR_TAG}, R"([^>="']*>)", {lex::echo(), lex::pop_state()}},
   {0, {ATTR_TAG}, R"([^>]*>)", {lex::custom(kAttribute)}},
   {0, {SQUOTED_VALUE}, R"(')", {lex::echo(), lex::pop_state()}},
   // A catalogue: comments and the strings of message ids and contexts are
   // copied; the header's strings too, but for the Language: field.
   {0, {PO_ENTRY}, R"(#[^\n]*)", {lex::echo()}},
-  {0, {PO_ENTRY}, R"("([^"\\\n]|\\.)*")", {lex::echo()}},
+  {0, {PO_ENTRY}, R"((msgctxt|msgid|msgid_plural)?[\t\x20]*"([^"\\\n]|\\.)*")", {lex::echo()}},
   {0, {PO_ENTRY}, R"(msgid[\t\x20]+""[\t\x20]*\r?\n[\t\x20]*msgstr)",
        {lex::echo(), lex::begin_state(PO_HEADER)}},
   {0, {PO_ENTRY}, R"(msgstr(\[[0-9]+\])?[\t\x20]*")", {lex::echo(), lex::begin_state(PO_STRING)}},
   {0, {PO_HEADER}, R"(Language:[\t\x20]*[-A-Za-z_@]*)", {lex::custom(kLanguageField)}},
   {0, {PO_HEADER}, R"(\n/[^"\t\x20])", {lex::echo(), lex::begin_state(PO_ENTRY)}},
-  // A translation's strings: escapes are copied, a line end that no
-  // quotation mark closed ends the string all the same.
+  // A translation's strings: escapes are copied, the end of one string and
+  // the start of the next on the following line are one token, and a line
+  // end that no quotation mark closed ends the strings all the same.
   {0, {PO_STRING}, R"(\\[^\n])", {lex::echo()}},
-  {0, {PO_STRING}, R"(")", {lex::echo(), lex::begin_state(PO_MSGSTR)}},
+  {0, {PO_STRING}, R"("[\t\x20\r]*\n[\t\x20]*")", {lex::echo()}},
+  {0, {PO_STRING}, R"(")", {lex::echo(), lex::begin_state(PO_ENTRY)}},
   {0, {PO_STRING}, R"(\n)", {lex::echo(), lex::begin_state(PO_ENTRY)}},
-  {0, {PO_MSGSTR}, R"(")", {lex::echo(), lex::begin_state(PO_STRING)}},
-  {0, {PO_MSGSTR}, R"([^\t\n\r\x20"])", {lex::give_back(0), lex::begin_state(PO_ENTRY)}},
 }};
 // clang-format on
 

@@ -97,6 +97,12 @@ bool Transliterator::step(uint32_t id, StepContext& scan) {
 }
 
 void Transliterator::page_tag(StepContext& scan) {
+  // Without -marked, only a button, an input and a meta element need more
+  // than their visible values found (whether their value or content shows).
+  if (!modes_.marked && modes_.attributes && !needs_reading(scan.text())) {
+    scan_attributes(TagInfo{}, scan);
+    return;
+  }
   const TagInfo tag = read_tag(scan.text());
   const bool opens_kept =
       modes_.marked && tag.kind == TagInfo::kStart && tag.keeps && !tag.is_void && !regions_.full();
