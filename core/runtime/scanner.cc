@@ -10,9 +10,9 @@
 
 namespace lex {
 
-void ScannerCore::fatal(const char* message) {
+void ScannerCore::fatal(const Fault& fault) {
   out_.flush();
-  fatal_error(message);
+  fatal_error(fault);
 }
 
 void ScannerCore::push_state(int condition) {

@@ -35,7 +35,7 @@
 // starts pass the same positions in different states (from the letters and
 // from the dots of a long dotted name): each overwrites the other's marks,
 // and each reads to the end again. So a mark also stops the states it
-// covers (core/build/covering.cc): states whose every way to an accept
+// covers (core/compiler/covering.cc): states whose every way to an accept
 // passes an accept of the marked state. The attempt with fewer live rules
 // stops where the one with more has failed, and its marks, which would
 // have overwritten those of the larger state, are not written.
@@ -103,8 +103,8 @@ class ScannerCore {
   // runs (tests hold the fast paths against this).
   void set_fast_paths(bool on) { fast_paths_ = on; }
 
-  // Flushes what was written so far and throws FatalError(message).
-  [[noreturn]] void fatal(const char* message);
+  // Flushes what was written so far and throws FatalError(fault).
+  [[noreturn]] void fatal(const Fault& fault);
 
  protected:
   // Runs one match attempt at `pos_` (which holds a byte) and returns the
@@ -183,7 +183,6 @@ class Scanner : public ScannerCore {
   // Scans the whole of `input`, starting in `condition` with an empty
   // stack. A scanner can run one input after another; each run starts as a
   // new scanner's would, with its buffer's storage reused.
-  void run(std::FILE* input, int condition);
   void run(ByteSource& input, int condition);
 
   // Reads blocks of at most `size` bytes (for tests).
@@ -209,12 +208,6 @@ class Scanner : public ScannerCore {
   Program& program_;
   std::vector<QuickAction> quick_;  // by rule number
 };
-
-template <class Program>
-void Scanner<Program>::run(std::FILE* input, int condition) {
-  buffer_.open(input, &out_);
-  scan(condition);
-}
 
 template <class Program>
 void Scanner<Program>::run(ByteSource& input, int condition) {
@@ -338,8 +331,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     if constexpr (kHasFastRun) {
       if (pos >= fast_run_blocked_) {
         size_t blocked;
-        const HeldText text{bytes + pos, bytes + held, marks + pos,
-                            clean >= pos ? clean - pos + 1 : 0};
+        const HeldText text{bytes + pos, bytes + held};
         size_t taken = program_.fast_run(condition_, text, out, blocked);
         pos += taken;
         fast_run_blocked_ = pos + blocked;

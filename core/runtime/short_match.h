@@ -32,14 +32,10 @@ struct ShortMatch {
 };
 
 // The held text from a match start on, as a fast path sees it: the bytes up
-// to `end`, and the memo's marks (scanner.h): marks[i] is a state (its
-// mark_of) known to lead to no accept from position p + i, readable for
-// i < known.
+// to `end`.
 struct HeldText {
   const uint8_t* p;
   const uint8_t* end;
-  const Mark* marks;
-  size_t known;
 };
 
 // A jump that reached the end of a look's steps goes on to `far` (a long
