@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
-// recode: the converter of recodex behind the library's interface, and the
-// encoding names it takes.
+// recode: recodex's run behind the library's interface, and the encoding
+// names it takes.
 #include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
 
 #include "converter/code_pages.h"
-#include "converter/converter.h"
-#include "converter/generated_tables.h"
-#include "converter/rules.h"
-#include "core/runtime/scanner.h"
+#include "converter/run.h"
 #include "library/adapters.h"
 #include "library/run_boundary.h"
 #include "library/serbian_filters.hpp"
@@ -64,28 +61,15 @@ bool is_encoding(std::string_view name) noexcept {
 }
 
 struct Recoder::State {
-  explicit State(const recodex::Encoding& encoding)
-      : encoding(encoding),
-        converter(*encoding.table, encoding.raw_bytes),
-        out(sink),
-        scanner(recodex::kTables, recodex::kRules, converter, out) {}
+  explicit State(const recodex::Encoding& encoding) : runner(encoding) {}
 
   void scan(lex::ByteSource& input, lex::ByteSink& output, const detail::ReaderSource* reader) {
-    out.discard();
-    sink.point_at(output);
-    detail::guarded_run(reader, [&] {
-      scanner.run(input, recodex::INITIAL);
-      out.flush();
-    });
+    detail::guarded_run(reader, [&] { runner.run(input, output); });
   }
 
-  std::unique_ptr<State> fresh() const { return std::make_unique<State>(encoding); }
+  std::unique_ptr<State> fresh() const { return std::make_unique<State>(runner.encoding()); }
 
-  const recodex::Encoding& encoding;
-  recodex::Converter converter;
-  detail::RedirectedSink sink;
-  lex::OutputWriter out;
-  lex::Scanner<recodex::Converter> scanner;
+  recodex::Runner runner;
   bool busy = false;
 };
 

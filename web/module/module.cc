@@ -49,7 +49,7 @@ int status_of(const void* thrown, const std::type_info& type) {
     return static_cast<int>(static_cast<const serbian_filters::Error*>(thrown)->code());
   if (type == typeid(lex::FatalError))
     return static_cast<int>(serbian_filters::detail::error_code_of(
-        static_cast<const lex::FatalError*>(thrown)->what()));
+        static_cast<const lex::FatalError*>(thrown)->code()));
   if (type == typeid(std::bad_alloc)) return SF_OUT_OF_MEMORY;
   return SF_INTERNAL;
 }
