@@ -133,21 +133,25 @@ test('strings in, strings out, with the options of kirilex', () => {
 });
 
 test('errors are Error subclasses with the library codes', async () => {
+  // The first fails inside the module, whose instance is then replaced; the
+  // second before a stream's instance is made.
   for (const call of [() => sf.recode(Uint8Array.of(0x41), 'cp9999'), () => sf.recodeStream('')]) {
     assert.throws(call, (error) => error instanceof sf.UnknownEncodingError && error instanceof sf.FilterError &&
-      error instanceof Error && error.code === sf.Status.UNKNOWN_ENCODING && error.name === 'UnknownEncodingError');
+      error instanceof Error && error.code === sf.Status.UNKNOWN_ENCODING && error.name === 'UnknownEncodingError' &&
+      /unknown encoding/.test(error.message));
+    assert.equal(sf.recode(Uint8Array.of(0x9a), 'cp1250'), 'š');
   }
   assert.throws(() => sf.toCyrillic(42), TypeError);
   assert.throws(() => sf.transliterateBytes('text'), TypeError);
   assert.throws(() => sf.transliterateBytes(Uint8Array.of(0x41), null), TypeError);
+  assert.throws(() => sf.recode(Uint8Array.of(0x41), 1250), TypeError);
   assert.equal(sf.isEncoding('ISO-8859-2'), true);
   assert.equal(sf.isEncoding('latin9x'), false);
-  // A stream whose output cannot be taken ends with the library's write error.
+  // A stream that is cancelled stops taking input.
   const stream = sf.transliterateStream();
   const writer = stream.writable.getWriter();
   await stream.readable.cancel(new Error('not wanted'));
-  await assert.rejects(writer.write(Uint8Array.of(0x41)));
-  // The calls go on working.
+  await assert.rejects(writer.write(Uint8Array.of(0x41)), /not wanted/);
   assert.equal(sf.toCyrillic('Ana'), 'Ана');
 });
 

@@ -99,13 +99,17 @@ class Instance {
   }
 
   // `length` bytes of memory for the length of `use(pointer)`.
+  // After a trap nothing more is called on the instance, not even free().
   withMemory(length, use) {
     const pointer = this.exports.malloc(length === 0 ? 1 : length);
     if (pointer === 0) throw errorOf(Status.OUT_OF_MEMORY, 'out of memory');
     try {
       return use(pointer);
+    } catch (error) {
+      if (!(error instanceof FilterError)) this.trapped = true;
+      throw error;
     } finally {
-      this.exports.free(pointer);
+      if (!this.trapped) this.exports.free(pointer);
     }
   }
 
@@ -305,7 +309,7 @@ export class Filters {
   // The page `bytes` from `encoding` to UTF-8, as recodex does.
   recodeBytes(bytes, encoding) {
     const input = asBytes(bytes, 'the page');
-    this.#checkEncoding(encoding);
+    if (typeof encoding !== 'string') throw new TypeError('the encoding must be a string');
     return this.#guarded((instance) => instance.withString(encoding, (name) =>
       instance.convert(input, (pointer, length, output, outputLength) =>
         instance.exports.sf_recode(pointer, length, name, output, outputLength))));
