@@ -244,10 +244,14 @@ Window decode_window(const uint8_t*& in, const uint8_t* end, Unit*& out, Unit* o
   store_units(_mm512_maskz_compress_epi16(chars, units), count, out);
   out += count;
   // The bytes of a character that starts in the last two lanes and ends
-  // past them.
-  const uint32_t last = static_cast<uint32_t>(n - 1);
-  const size_t over = ((lead2 >> last) & 1) + 2 * ((lead3 >> last) & 1) +
-                      (last > 0 ? (lead3 >> (last - 1)) & 1 : 0);
+  // past them (at the end of the text, the checks above have refused it).
+  // Read from the bytes themselves rather than the masks, so that the next
+  // window's place does not wait for the registers.
+  size_t over = 0;
+  if (n == 32) {
+    const uint32_t last = in[31], before = in[30];
+    over = (last >= 0xC0) + (last >= 0xE0) + ((before & 0xF0) == 0xE0);
+  }
   in += n + over;
   return Window::kDone;
 }
