@@ -206,8 +206,16 @@ Window decode_window(const uint8_t*& in, const uint8_t* end, Unit*& out, Unit* o
   const size_t available = static_cast<size_t>(end - in);
   const size_t n = available < 32 ? available : 32;
   const __mmask32 lanes = static_cast<__mmask32>(low_bits(n));
-  const __m512i b0 = load_words(in, available, 0), b1 = load_words(in, available, 1),
-                b2 = load_words(in, available, 2);
+  __m512i b0, b1, b2;
+  if (available >= 34) {
+    b0 = widen8to16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)));
+    b1 = widen8to16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 1)));
+    b2 = widen8to16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2)));
+  } else {
+    b0 = load_words(in, available, 0);
+    b1 = load_words(in, available, 1);
+    b2 = load_words(in, available, 2);
+  }
   auto top_is = [](__m512i b, int mask, int value) {
     return _mm512_cmpeq_epi16_mask(_mm512_and_si512(b, _mm512_set1_epi16(static_cast<short>(mask))),
                                    _mm512_set1_epi16(static_cast<short>(value)));
