@@ -225,23 +225,28 @@ Window decode_window(const uint8_t*& in, const uint8_t* end, Unit*& out, Unit* o
   const __mmask32 lead2 = lanes & top_is(b0, 0xE0, 0xC0), lead3 = lanes & top_is(b0, 0xF0, 0xE0);
   if ((lanes & _mm512_cmpge_epu16_mask(b0, _mm512_set1_epi16(0xF0))) != 0)
     return Window::kFourBytes;
-  const __mmask32 leads = lead2 | lead3;
   const __mmask32 overlong2 = lead2 & _mm512_cmplt_epu16_mask(b0, _mm512_set1_epi16(0xC2));
-  const __mmask32 overlong3 = lead3 & _mm512_cmpeq_epi16_mask(b0, _mm512_set1_epi16(0xE0)) &
-                              _mm512_cmplt_epu16_mask(b1, _mm512_set1_epi16(0xA0));
-  const __mmask32 surrogate = lead3 & _mm512_cmpeq_epi16_mask(b0, _mm512_set1_epi16(0xED)) &
-                              _mm512_cmpge_epu16_mask(b1, _mm512_set1_epi16(0xA0));
-  const __mmask32 stray = cont0 & ~((leads << 1) | (lead3 << 2));
-  if ((leads & ~cont1) | (lead3 & ~cont2) | overlong2 | overlong3 | surrogate | stray)
-    return Window::kInvalid;
   const __m512i six = _mm512_set1_epi16(0x3F);
   const __m512i low1 = _mm512_and_si512(b1, six);
   const __m512i two =
       _mm512_or_si512(shl16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), low1);
-  const __m512i three =
-      _mm512_or_si512(_mm512_or_si512(shl16(b0, 12), shl16(low1, 6)), _mm512_and_si512(b2, six));
   __m512i units = _mm512_mask_mov_epi16(b0, lead2, two);
-  units = _mm512_mask_mov_epi16(units, lead3, three);
+  if (lead3 == 0) {
+    // Characters of one and two bytes only (most windows of Cyrillic text).
+    if ((lead2 & ~cont1) | overlong2 | (cont0 & ~(lead2 << 1))) return Window::kInvalid;
+  } else {
+    const __mmask32 leads = lead2 | lead3;
+    const __mmask32 overlong3 = lead3 & _mm512_cmpeq_epi16_mask(b0, _mm512_set1_epi16(0xE0)) &
+                                _mm512_cmplt_epu16_mask(b1, _mm512_set1_epi16(0xA0));
+    const __mmask32 surrogate = lead3 & _mm512_cmpeq_epi16_mask(b0, _mm512_set1_epi16(0xED)) &
+                                _mm512_cmpge_epu16_mask(b1, _mm512_set1_epi16(0xA0));
+    const __mmask32 stray = cont0 & ~((leads << 1) | (lead3 << 2));
+    if ((leads & ~cont1) | (lead3 & ~cont2) | overlong2 | overlong3 | surrogate | stray)
+      return Window::kInvalid;
+    const __m512i three =
+        _mm512_or_si512(_mm512_or_si512(shl16(b0, 12), shl16(low1, 6)), _mm512_and_si512(b2, six));
+    units = _mm512_mask_mov_epi16(units, lead3, three);
+  }
   const __mmask32 chars = lanes & ~cont0;
   if constexpr (sizeof(Unit) == 1) {
     if (_mm512_mask_cmpgt_epu16_mask(chars, units, _mm512_set1_epi16(0xFF)) != 0)
