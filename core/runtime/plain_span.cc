@@ -59,7 +59,7 @@ size_t plain_token(const PlainSpanTables& t, const uint8_t* p, uint32_t& digraph
 
 }  // namespace
 
-size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t entry,
+size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, int condition,
                   const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
                   size_t& blocked, const uint8_t*& no_look) {
   // Copies, which the byte stores of the output cannot change: their
@@ -115,7 +115,9 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       for (size_t k = stopped ? stop + 1 : limit; k-- > from;) {
         state = t.back_next[state + t.back_class[p[k]]];
         if (state == 0) break;
-        if (t.back_accept[state]) limit = k;
+        if (const uint8_t accept = t.back_accept[state];
+            accept == kBackAnywhere || (accept == kBackAtWord && !is_word_byte(p[k - 1])))
+          limit = k;
       }
     }
     // A lead byte at the end belongs to a token that goes on past it.
@@ -160,8 +162,8 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
         decided = false;
         break;
       }
-      const ShortMatch match =
-          longer_match(dfa, entry, p + from, end, kLongerPlainLookahead, kLongerPlainReach);
+      const ShortMatch match = longer_match(dfa, entry_after(dfa, condition, p[from - 1]), p + from,
+                                            end, kLongerPlainLookahead, kLongerPlainReach);
       // A look that decides nothing, or reads far (ShortMatch::read_far), is
       // left to the match loop and its memo; except a far one whose rule
       // does more than write (a comment's "<!--" changes the condition):
