@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
-// recode: the converter of recodex behind the library's interface, and the
-// encoding names it takes.
+// recode: recodex's run behind the library's interface, and the encoding
+// names it takes.
 #include <algorithm>
 #include <cctype>
 #include <memory>
 #include <optional>
 
 #include "converter/code_pages.h"
-#include "converter/converter.h"
-#include "converter/generated_tables.h"
-#include "converter/rules.h"
-#include "core/runtime/scanner.h"
+#include "converter/run.h"
 #include "library/adapters.h"
 #include "library/run_boundary.h"
 #include "library/serbian_filters.hpp"
@@ -64,28 +61,15 @@ bool is_encoding(std::string_view name) noexcept {
 }
 
 struct Recoder::State {
-  explicit State(const recodex::Encoding& encoding)
-      : encoding(encoding),
-        converter(*encoding.table, encoding.raw_bytes),
-        out(sink),
-        scanner(recodex::kTables, recodex::kRules, converter, out) {}
+  explicit State(const recodex::Encoding& encoding) : runner(encoding) {}
 
   void scan(lex::ByteSource& input, lex::ByteSink& output, const detail::ReaderSource* reader) {
-    out.discard();
-    sink.point_at(output);
-    detail::guarded_run(reader, [&] {
-      scanner.run(input, recodex::INITIAL);
-      out.flush();
-    });
+    detail::guarded_run(reader, [&] { runner.run(input, output); });
   }
 
-  std::unique_ptr<State> fresh() const { return std::make_unique<State>(encoding); }
+  std::unique_ptr<State> fresh() const { return std::make_unique<State>(runner.encoding()); }
 
-  const recodex::Encoding& encoding;
-  recodex::Converter converter;
-  detail::RedirectedSink sink;
-  lex::OutputWriter out;
-  lex::Scanner<recodex::Converter> scanner;
+  recodex::Runner runner;
   bool busy = false;
 };
 
@@ -106,26 +90,39 @@ void Recoder::operator()(Reader& input, Writer& output) {
 
 namespace {
 
-// The converter of this thread's last one-shot call, kept for the next.
-Recoder& cached_recoder(std::string_view name) {
+// Runs `call` on this thread's converter for `name`: the one of the last
+// one-shot call, kept for the next. While it runs, a one-shot call from a
+// caller's reader or writer with another encoding gets a converter of its
+// own, so that the running one is not replaced under it.
+template <class Call>
+auto with_cached_recoder(std::string_view name, Call&& call) {
   const recodex::Encoding& encoding = encoding_named(name);
   thread_local std::optional<Recoder> recoder;
   thread_local const recodex::Encoding* of = nullptr;
+  thread_local int running = 0;
   if (!recoder || of->table != encoding.table || of->raw_bytes != encoding.raw_bytes) {
+    if (running > 0) {
+      Recoder own(name);
+      return call(own);
+    }
     recoder.emplace(name);
     of = &encoding;
   }
-  return *recoder;
+  ++running;
+  struct Done {
+    ~Done() { --running; }
+  } done;
+  return call(*recoder);
 }
 
 }  // namespace
 
 std::string recode(std::string_view input, std::string_view encoding) {
-  return cached_recoder(encoding)(input);
+  return with_cached_recoder(encoding, [&](Recoder& recoder) { return recoder(input); });
 }
 
 void recode(Reader& input, Writer& output, std::string_view encoding) {
-  cached_recoder(encoding)(input, output);
+  with_cached_recoder(encoding, [&](Recoder& recoder) { recoder(input, output); });
 }
 
 }  // namespace serbian_filters

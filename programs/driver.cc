@@ -21,16 +21,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/runtime/fatal.h"
-#include "core/runtime/scan_buffer.h"
 #include "programs/output_file.h"
 
 namespace lex {
 namespace {
 
 std::string g_output_name = "standard output";
+// The standard descriptors that were closed at the start and hold /dev/null.
+bool g_placeholder[3] = {};
 
 const char kLicenceLine[] =
     "License MIT: free to use, change and redistribute; there is NO WARRANTY.";
@@ -57,21 +59,23 @@ void open_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     if (open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY) != fd) std::exit(1);
+    g_placeholder[fd] = true;
   }
 }
 
-// The input stream, read in the blocks the library asks for, through a
+// The input stream, read in the blocks the scanner asks for, through a
 // stream buffer large enough to get them from the system in fewer reads.
-class FileReader final : public serbian_filters::Reader {
+class StreamSource final : public ByteSource {
  public:
-  explicit FileReader(std::FILE* stream) : stream_(stream) {
-    std::setvbuf(stream_, nullptr, _IOFBF, ScanBuffer::kStreamBuffer);
+  static constexpr size_t kStreamBuffer = 1 << 17;
+
+  explicit StreamSource(std::FILE* stream) : stream_(stream) {
+    std::setvbuf(stream_, nullptr, _IOFBF, kStreamBuffer);
   }
-  size_t read(char* buffer, size_t size) override {
-    const size_t got = std::fread(buffer, 1, size, stream_);
-    if (got == 0 && std::ferror(stream_))
-      throw serbian_filters::Error(serbian_filters::ErrorCode::read_failed, kReadFailed);
-    return got;
+  ptrdiff_t read(uint8_t* to, size_t most) override {
+    const size_t got = std::fread(to, 1, most, stream_);
+    if (got == 0 && std::ferror(stream_)) return -1;
+    return static_cast<ptrdiff_t>(got);
   }
 
  private:
@@ -79,11 +83,12 @@ class FileReader final : public serbian_filters::Reader {
 };
 
 // The output stream; a write that fails ends the run with the write error.
-class FileWriter final : public serbian_filters::Writer {
+class StreamSink final : public ByteSink {
  public:
-  explicit FileWriter(std::FILE* stream) : stream_(stream) {}
-  void write(const char* data, size_t size) override {
-    if (std::fwrite(data, 1, size, stream_) != size) write_failed();
+  explicit StreamSink(std::FILE* stream) : stream_(stream) {}
+  bool write(const uint8_t* data, size_t length) override {
+    if (std::fwrite(data, 1, length, stream_) != length) write_failed();
+    return true;
   }
 
  private:
@@ -117,7 +122,12 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
       ++i;
     } else if (std::strcmp(arg, "-out") == 0) {
       const char* name = parameter(argc, argv, i, "ERROR: -out, parameter missing!\n");
-      int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+      // A closed standard descriptor named through /proc cannot be opened,
+      // as it could not without the placeholder on it.
+      const int named = descriptor_named(name);
+      int fd = named >= 0 && named <= 2 && g_placeholder[named]
+                   ? -1
+                   : open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
       if (fd < 0) exit_with(1, "ERROR: Could not open \"%s\".  Exiting.\n", name);
       if (output_fd >= 0) close(output_fd);
       output_fd = fd;
@@ -155,14 +165,20 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
   std::fprintf(stderr, "Processing data from %s to %s...\n", input_name.c_str(),
                g_output_name.c_str());
 
+  const char* error = nullptr;
   try {
-    FileReader reader(input);
-    FileWriter writer(output);
-    program.scan(reader, writer);
-  } catch (const serbian_filters::Error& error) {
+    StreamSource source(input);
+    StreamSink sink(output);
+    program.scan(source, sink);
+  } catch (const FatalError& fatal) {
+    error = fatal.what();
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+  }
+  if (error != nullptr) {
     // What was converted before the error has reached the output.
     if (std::fflush(output) != 0) write_failed();
-    exit_with(2, "%s\n", error.what());
+    exit_with(2, "%s\n", error);
   }
   std::fclose(input);
   if (std::fflush(output) != 0) write_failed();

@@ -4,11 +4,10 @@
 //
 //   0  after a run, the help text or the version
 //   1  command-line errors, files that cannot be opened, write errors
-//   2  fatal scanner errors (see runtime/fatal.h), as the library reports
-//      them
+//   2  fatal scanner errors (see core/runtime/fatal.h) and exhausted memory
 #pragma once
 
-#include "library/serbian_filters.hpp"
+#include "core/runtime/byte_streams.h"
 
 namespace lex {
 
@@ -21,10 +20,10 @@ struct FilterProgram {
   bool (*take_option)(const char* arg);
   // Called after the last argument; may end the process with an error.
   void (*check_options)();
-  // Runs the program's conversion from `input` to `output` through the
-  // library. The driver's writer ends the process when a write fails; its
-  // reader throws serbian_filters::Error when a read does.
-  void (*scan)(serbian_filters::Reader& input, serbian_filters::Writer& output);
+  // Runs the program's conversion from `input` to `output` (its run
+  // function). The driver's sink ends the process when a write fails; its
+  // source reports a failed read, which the run throws as lex::FatalError.
+  void (*scan)(ByteSource& input, ByteSink& output);
 };
 
 // Examines the arguments, runs the program and returns its exit status

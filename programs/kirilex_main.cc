@@ -4,32 +4,29 @@
 #include <cstdio>
 #include <cstring>
 
-#include "library/serbian_filters.hpp"
 #include "programs/driver.h"
+#include "transliterator/run.h"
 #include "transliterator/texts.h"
 
 namespace {
 
-bool g_text_mode = false;
-bool g_signature = true;
-bool g_latin = false;  // Cyrillic to Latin
-bool g_dictionary = false;
+kirilex::Settings g_settings;
 
 bool take_option(const char* arg) {
   if (std::strcmp(arg, "-text") == 0) {
-    g_text_mode = true;
+    g_settings.text_mode = true;
     return true;
   }
   if (std::strcmp(arg, "-nosig") == 0) {
-    g_signature = false;
+    g_settings.signature = false;
     return true;
   }
   if (std::strcmp(arg, "-latin") == 0) {
-    g_latin = true;
+    g_settings.to_latin = true;
     return true;
   }
   if (std::strcmp(arg, "-dict") == 0) {
-    g_dictionary = true;
+    g_settings.dictionary = true;
     return true;
   }
   return false;
@@ -37,13 +34,8 @@ bool take_option(const char* arg) {
 
 void no_check() {}
 
-void transliterate(serbian_filters::Reader& input, serbian_filters::Writer& output) {
-  serbian_filters::Options options;
-  options.html = !g_text_mode;
-  options.to_latin = g_latin;
-  options.dictionary = g_dictionary;
-  options.signature = g_signature;
-  serbian_filters::transliterate(input, output, options);
+void transliterate(lex::ByteSource& input, lex::ByteSink& output) {
+  kirilex::run(g_settings, input, output);
 }
 
 }  // namespace

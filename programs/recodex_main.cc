@@ -6,7 +6,7 @@
 
 #include "converter/code_pages.h"
 #include "converter/help.h"
-#include "library/serbian_filters.hpp"
+#include "converter/run.h"
 #include "programs/driver.h"
 
 namespace {
@@ -32,9 +32,8 @@ void require_encoding() {
   std::exit(1);
 }
 
-void convert(serbian_filters::Reader& input, serbian_filters::Writer& output) {
-  // The library's name of the encoding is the option's without the dash.
-  serbian_filters::recode(input, output, g_encoding->option + 1);
+void convert(lex::ByteSource& input, lex::ByteSink& output) {
+  recodex::run(*g_encoding, input, output);
 }
 
 }  // namespace

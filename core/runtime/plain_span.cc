@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/runtime/counters.h"
 #include "core/runtime/short_match.h"
 
 namespace lex {
@@ -88,7 +89,11 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
   size_t at = 0;     // every token before it is written
   size_t from = 0;   // the tokens from `at` up to here are taken, not yet written
   auto flush = [&](size_t upto) {
-    if (at < upto) out = write(t, p + at, upto - at, found, count, out);
+    if (at < upto) {
+      tally(Counter::kWriterCalls);
+      tally(Counter::kWriterBytes, upto - at);
+      out = write(t, p + at, upto - at, found, count, out);
+    }
     at = std::max(at, upto);
     count = 0;
   };
@@ -118,6 +123,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
       uint32_t state = t.back_start;
       for (size_t k = stopped ? stop + 1 : limit; k-- > from;) {
         state = t.back_next[state + t.back_class[p[k]]];
+        tally(Counter::kBackOffSteps);
         if (state == 0) break;
         if (const uint8_t accept = t.back_accept[state];
             accept != 0 && (!kWordStarts || accept == kBackAnywhere || !is_word_byte(p[k - 1])))
@@ -159,13 +165,17 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
     // without writing anything yet. Most others are a tag or a reference,
     // which are copied; where every token is one of these, the tokens go on
     // after them.
+    tally(Counter::kStops);
     bool decided = true;
+    Counter kind = Counter::kStopsRefuted;
     while (from <= stop) {
       if (end - (p + from) < static_cast<ptrdiff_t>(kPlainSpanReach + kLongerPlainLookahead) ||
           t.inside[p[from]] || p + from < no_look) {
         decided = false;
+        kind = Counter::kStopsLeftUnlooked;
         break;
       }
+      tally(Counter::kLooks);
       const uint32_t entry =
           kWordStarts && !is_word_byte(p[from - 1]) ? dfa.word_entry[condition] : plain_entry;
       const ShortMatch match =
@@ -179,6 +189,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
         if (match.rule == 0 || dfa.rule_output[match.rule] != 0)
           no_look = p + from + (match.rule == 0 ? kLongerPlainLookahead : match.read);
         decided = false;
+        kind = Counter::kStopsLeftFar;
         break;
       }
       // A match with trailing context (a quotation mark before a letter) is
@@ -199,6 +210,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
       const uint32_t output = dfa.rule_output[match.rule];
       if (output == 0) {
         decided = false;
+        kind = Counter::kStopsLeftAction;
         break;
       }
       flush(from);
@@ -208,12 +220,15 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
         else
           std::memcpy(out, p + from, length);
         out += length;
+        kind = Counter::kStopsCopied;
       } else {
         put(out, output);
+        if (kind != Counter::kStopsCopied) kind = Counter::kStopsEmitted;
       }
       from += length;
       at = from;
     }
+    tally(kind);
     if (!decided) {
       flush(from);
       blocked = stop + 1 - at;
@@ -225,6 +240,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
     }
   }
   d = out;
+  if (at != 0) tally(Counter::kSpans);
   return at;
 }
 
