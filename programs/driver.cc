@@ -27,6 +27,7 @@
 
 #include "core/runtime/fatal.h"
 #include "programs/output_file.h"
+#include "programs/stream_calls.h"
 
 namespace lex {
 namespace {
@@ -94,27 +95,26 @@ class StreamSource final : public ByteSource {
   explicit StreamSource(std::FILE* stream) : stream_(stream) {
     std::setvbuf(stream_, nullptr, _IOFBF, kStreamBuffer);
   }
-  ptrdiff_t read(uint8_t* to, size_t most) override {
-    const size_t got = std::fread(to, 1, most, stream_);
-    if (got == 0 && std::ferror(stream_)) return -1;
-    return static_cast<ptrdiff_t>(got);
-  }
+  ptrdiff_t read(uint8_t* to, size_t most) override { return read_stream(stream_, to, most); }
 
  private:
   std::FILE* stream_;
 };
 
-// The output stream; a write that fails ends the run with the write error.
+// The output stream, written through its descriptor: the engine's writer
+// hands over blocks of its own buffer, and a write that a signal
+// interrupts goes on (stdio would drop what it held). A write that fails
+// ends the run with the write error.
 class StreamSink final : public ByteSink {
  public:
-  explicit StreamSink(std::FILE* stream) : stream_(stream) {}
+  explicit StreamSink(std::FILE* stream) : fd_(fileno(stream)) {}
   bool write(const uint8_t* data, size_t length) override {
-    if (std::fwrite(data, 1, length, stream_) != length) write_failed();
+    if (!write_all(fd_, data, length)) write_failed();
     return true;
   }
 
  private:
-  std::FILE* stream_;
+  int fd_;
 };
 
 bool same_file(int a, int b) {
