@@ -361,7 +361,7 @@ def check_page(check, chromium, recodex, kirilex, examples, page, artifacts, scr
                    downloadPath=str(downloads))
         tools.call("Network.enable")
         tools.call("Page.navigate", url=pathlib.Path(page).resolve().as_uri())
-        tools.wait_for("document.getElementById('status').dataset.text === 'ready'",
+        tools.wait_for("document.getElementById('status')?.dataset.text === 'ready'",
                        "the page's worker")
 
         def convert_files(files, name):
