@@ -10,24 +10,12 @@
 
 namespace {
 
+using testing_support::Case;
 using testing_support::convert;
+using testing_support::expect_cases;
 using testing_support::Settings;
 
-struct Case {
-  const char* input;
-  const char* output;
-};
-
 const Settings kAttrs{{.attributes = true}};
-
-void expect_cases(const std::vector<Case>& cases, const Settings& settings) {
-  for (const Case& c : cases) {
-    EXPECT_EQ(convert(c.input, settings), c.output) << c.input;
-    Settings split = settings;
-    split.block_size = 1;
-    EXPECT_EQ(convert(c.input, split), c.output) << c.input << " (read a byte at a time)";
-  }
-}
 
 TEST(KirilexAttributes, FormsOfTheVisibleAttributes) {
   expect_cases(
@@ -70,7 +58,7 @@ TEST(KirilexAttributes, FormsOfTheVisibleAttributes) {
           {R"(<a title="Piši na pera@example.org, Wikipedia">)",
            R"(<a title="Пиши на pera@example.org, Wikipedia">)"},
       },
-      kAttrs);
+      kAttrs, 1);
 }
 
 TEST(KirilexAttributes, ValueAndContentWhereTheElementShowsThem) {
@@ -98,7 +86,7 @@ TEST(KirilexAttributes, ValueAndContentWhereTheElementShowsThem) {
           {R"(<meta name="robots" content="index"><meta name=author content="Pera">)",
            R"(<meta name="robots" content="index"><meta name=author content="Pera">)"},
       },
-      kAttrs);
+      kAttrs, 1);
 }
 
 TEST(KirilexAttributes, WithoutTheOptionOnlyInputValuesAndImgAltTextsConvert) {
@@ -114,13 +102,13 @@ TEST(KirilexAttributes, OtherDirectionAndBlocksAroundTags) {
   Settings latin{{.attributes = true, .to_latin = true}};
   expect_cases({{R"(<a title="Наслов" alt='Слика' href="Наслов">Текст</a>)",
                  R"(<a title="Naslov" alt='Slika' href="Наслов">Tekst</a>)"}},
-               latin);
+               latin, 1);
   // Tags inside scripts, comments and Latin blocks stay as they were.
   expect_cases({{R"(<script>x='<a title="Naslov">'</script><!-- <a title=Naslov> -->)",
                  R"(<script>x='<a title="Naslov">'</script><!-- <a title=Naslov> -->)"},
                 {R"(<lang><a title="Naslov"></lang><a title="Naslov">)",
                  R"(<a title="Naslov"><a title="Наслов">)"}},
-               kAttrs);
+               kAttrs, 1);
 }
 
 }  // namespace

@@ -11,13 +11,9 @@
 
 namespace {
 
+using testing_support::Case;
 using testing_support::convert;
 using testing_support::Settings;
-
-struct Case {
-  const char* input;
-  const char* output;
-};
 
 const Settings kText{{.formats = true}, true};
 const Settings kPage{{.formats = true}};

@@ -12,24 +12,12 @@
 
 namespace {
 
+using testing_support::Case;
 using testing_support::convert;
+using testing_support::expect_cases;
 using testing_support::Settings;
 
-struct Case {
-  const char* input;
-  const char* output;
-};
-
 const Settings kMarked{{.marked = true}};
-
-void expect_cases(const std::vector<Case>& cases, const Settings& settings) {
-  for (const Case& c : cases) {
-    EXPECT_EQ(convert(c.input, settings), c.output) << c.input;
-    Settings split = settings;
-    split.block_size = 3;
-    EXPECT_EQ(convert(c.input, split), c.output) << c.input << " (read three bytes at a time)";
-  }
-}
 
 TEST(KirilexMarked, MarkedElementsKeepTheirContent) {
   expect_cases(
@@ -60,7 +48,7 @@ TEST(KirilexMarked, MarkedElementsKeepTheirContent) {
           {R"(<img lang=en alt=x> tekst <br translate=no> tekst)",
            R"(<img lang=en alt=x> текст <br translate=no> текст)"},
       },
-      kMarked);
+      kMarked, 3);
 }
 
 TEST(KirilexMarked, UnclosedElementsEndWhereHtmlEndsThem) {
@@ -80,7 +68,7 @@ TEST(KirilexMarked, UnclosedElementsEndWhereHtmlEndsThem) {
           // that of an element around it does (those are not counted).
           {R"(<span lang=en>a</b>b</span>c)", R"(<span lang=en>a</b>б</span>ц)"},
       },
-      kMarked);
+      kMarked, 3);
 }
 
 TEST(KirilexMarked, DeepNestingStaysBounded) {
@@ -104,11 +92,11 @@ TEST(KirilexMarked, WithTheAttributesAndWithoutTheOption) {
   Settings both{{.attributes = true, .marked = true}};
   expect_cases({{R"(<span lang=en title="Title">x <i translate=yes title="Naslov">ja</i></span>)",
                  R"(<span lang=en title="Title">x <i translate=yes title="Наслов">ја</i></span>)"}},
-               both);
+               both, 3);
   // In the other direction, a Russian quotation stays Cyrillic.
   Settings latin{{.marked = true, .to_latin = true}};
   expect_cases({{R"(Реч <q lang="ru">привет</q> реч)", R"(Reč <q lang="ru">привет</q> reč)"}},
-               latin);
+               latin, 3);
   // Without -marked, lang is an attribute like any other.
   EXPECT_EQ(convert(R"(<span lang="en">Green</span>)", {}), R"(<span lang="en">Греен</span>)");
 }

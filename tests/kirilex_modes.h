@@ -3,7 +3,10 @@
 // placeholders and catalogues, for the tests of those options.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 #include "tests/engine_harness.h"
 #include "transliterator/run.h"
@@ -30,6 +33,23 @@ inline std::string convert(const std::string& input, const Settings& settings) {
                           .catalogue = m.catalogue},
                          {.block_size = settings.block_size});
   return lex::testing::run_string(runner, input);
+}
+
+struct Case {
+  const char* input;
+  const char* output;
+};
+
+// Each case converted whole and read `split_block` bytes at a time.
+inline void expect_cases(const std::vector<Case>& cases, const Settings& settings,
+                         int32_t split_block) {
+  for (const Case& c : cases) {
+    EXPECT_EQ(convert(c.input, settings), c.output) << c.input;
+    Settings split = settings;
+    split.block_size = split_block;
+    EXPECT_EQ(convert(c.input, split), c.output)
+        << c.input << " (read " << split_block << " bytes at a time)";
+  }
 }
 
 }  // namespace testing_support

@@ -47,6 +47,52 @@ bool always_visible(std::string_view name) {
   return one_of(name, {"title", "alt", "placeholder", "aria-label", "aria-description", "label"});
 }
 
+// One attribute of a tag: its name, its value if "=" follows (after the
+// opening quotation mark, if any), and whether that mark is still open
+// where the tag's text ends.
+struct Attribute {
+  std::string_view name;
+  bool has_value = false;
+  char quote = 0;
+  size_t value_at = 0;
+  std::string_view value;
+  bool open = false;
+};
+
+// The attribute at `at` or after it, with `at` moved past it; false at the
+// tag's end.
+bool next_attribute(std::string_view tag, size_t& at, Attribute& attribute) {
+  while (at < tag.size() && (is_blank(tag[at]) || tag[at] == '/')) ++at;
+  if (at >= tag.size() || tag[at] == '>') return false;
+  attribute = Attribute{};
+  const size_t start = at;
+  while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '/' && tag[at] != '>' &&
+         tag[at] != '=')
+    ++at;
+  if (at == start) ++at;  // a stray "=" or quotation mark
+  attribute.name = tag.substr(start, at - start);
+  size_t look = at;
+  while (look < tag.size() && is_blank(tag[look])) ++look;
+  if (look >= tag.size() || tag[look] != '=') return true;
+  attribute.has_value = true;
+  at = look + 1;
+  while (at < tag.size() && is_blank(tag[at])) ++at;
+  if (at < tag.size() && (tag[at] == '"' || tag[at] == '\'')) {
+    attribute.quote = tag[at];
+    attribute.value_at = at + 1;
+    const size_t close = tag.find(attribute.quote, at + 1);
+    attribute.open = close == std::string_view::npos;
+    at = attribute.open ? tag.size() : close + 1;
+    attribute.value =
+        tag.substr(attribute.value_at, at - attribute.value_at - (attribute.open ? 0 : 1));
+  } else {
+    attribute.value_at = at;
+    while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '>') ++at;
+    attribute.value = tag.substr(attribute.value_at, at - attribute.value_at);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool needs_reading(std::string_view tag) {
@@ -80,39 +126,10 @@ TagInfo read_tag(std::string_view tag) {
   int lang = -1;       // -1 not given or empty, 0 not Serbian, 1 Serbian
   bool value = false, content = false, open_quote = false;
   std::string_view type, meta_name, property;
-  while (at < tag.size()) {
-    while (at < tag.size() && (is_blank(tag[at]) || tag[at] == '/')) ++at;
-    if (at >= tag.size() || tag[at] == '>') break;
-    const size_t start = at;
-    while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '/' && tag[at] != '>' &&
-           tag[at] != '=')
-      ++at;
-    if (at == start) ++at;  // a stray "=" or quotation mark
-    const std::string_view name = tag.substr(start, at - start);
-    size_t look = at;
-    while (look < tag.size() && is_blank(tag[look])) ++look;
-    std::string_view text;
-    bool has_value = false;
-    if (look < tag.size() && tag[look] == '=') {
-      has_value = true;
-      at = look + 1;
-      while (at < tag.size() && is_blank(tag[at])) ++at;
-      if (at < tag.size() && (tag[at] == '"' || tag[at] == '\'')) {
-        const size_t close = tag.find(tag[at], at + 1);
-        if (close == std::string_view::npos) {
-          open_quote = true;
-          text = tag.substr(at + 1);
-          at = tag.size();
-        } else {
-          text = tag.substr(at + 1, close - at - 1);
-          at = close + 1;
-        }
-      } else {
-        const size_t start_value = at;
-        while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '>') ++at;
-        text = tag.substr(start_value, at - start_value);
-      }
-    }
+  for (Attribute attribute; next_attribute(tag, at, attribute);) {
+    const std::string_view name = attribute.name, text = attribute.value;
+    const bool has_value = attribute.has_value;
+    open_quote = open_quote || attribute.open;
     if (same_text(name, "translate") && has_value) {
       translate = same_text(text, "no") ? 0 : 1;
     } else if (same_text(name, "lang") && has_value && !text.empty()) {
@@ -152,36 +169,18 @@ size_t next_visible_value(std::string_view tag, size_t at, bool shows_value, boo
     at = close + 1;
     quote = 0;
   }
-  while (at < tag.size()) {
-    while (at < tag.size() && (is_blank(tag[at]) || tag[at] == '/')) ++at;
-    if (at >= tag.size() || tag[at] == '>') break;
-    const size_t start = at;
-    while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '/' && tag[at] != '>' &&
-           tag[at] != '=')
-      ++at;
-    if (at == start) ++at;  // a stray "=" or quotation mark
-    const std::string_view name = tag.substr(start, at - start);
-    size_t look = at;
-    while (look < tag.size() && is_blank(tag[look])) ++look;
-    if (look >= tag.size() || tag[look] != '=') continue;
-    at = look + 1;
-    while (at < tag.size() && is_blank(tag[at])) ++at;
+  for (Attribute attribute; next_attribute(tag, at, attribute);) {
+    if (!attribute.has_value) continue;
+    const std::string_view name = attribute.name;
     const bool visible = always_visible(name) || (shows_value && same_text(name, "value")) ||
                          (shows_content && same_text(name, "content"));
-    const char mark = at < tag.size() && (tag[at] == '"' || tag[at] == '\'') ? tag[at] : 0;
-    if (visible && (mark != 0 || (at < tag.size() && tag[at] != '>'))) {
-      quote = mark;
-      return mark != 0 ? at + 1 : at;
+    if (visible && (attribute.quote != 0 || !attribute.value.empty())) {
+      quote = attribute.quote;
+      return attribute.value_at;
     }
-    if (mark != 0) {
-      const size_t close = tag.find(mark, at + 1);
-      if (close == std::string_view::npos) {
-        quote = mark;
-        return std::string_view::npos;
-      }
-      at = close + 1;
-    } else {
-      while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '>') ++at;
+    if (attribute.open) {
+      quote = attribute.quote;
+      return std::string_view::npos;
     }
   }
   return std::string_view::npos;
