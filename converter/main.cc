@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "converter/code_pages.h"
+#include "converter/command_line.h"
+#include "converter/encoding_names.h"
 #include "converter/help.h"
 #include "core/driver.h"
 #include "library/serbian_filters.hpp"
@@ -12,35 +14,46 @@
 namespace {
 
 const recodex::Encoding* g_encoding = nullptr;
+bool g_auto = false;
 
 bool take_encoding(const char* arg) {
-  for (const recodex::Encoding& encoding : recodex::kEncodings) {
-    if (std::strcmp(arg, encoding.option) != 0) continue;
-    if (g_encoding != nullptr) {
-      std::fputs("ERROR: You cannot set input codepage twice!\n", stderr);
-      std::exit(1);
-    }
-    g_encoding = &encoding;
-    return true;
+  const recodex::Encoding* encoding = nullptr;
+  for (const recodex::Encoding& specified : recodex::kEncodings)
+    if (std::strcmp(arg, specified.option) == 0) encoding = &specified;
+  const bool automatic = encoding == nullptr && recodex::is_auto_option(arg);
+  if (encoding == nullptr && !automatic) {
+    if (recodex::is_list_option(arg)) recodex::list_encodings();
+    encoding = recodex::option_named(arg);
+    if (encoding == nullptr) return false;
   }
-  return false;
+  if (g_encoding != nullptr || g_auto) {
+    std::fputs("ERROR: You cannot set input codepage twice!\n", stderr);
+    std::exit(1);
+  }
+  g_encoding = encoding;
+  g_auto = automatic;
+  return true;
 }
 
 void require_encoding() {
-  if (g_encoding != nullptr) return;
+  if (g_encoding != nullptr || g_auto) return;
   std::fputs("You must set input file encoding! Exiting.\nFor help type 'recodex -help'\n", stderr);
   std::exit(1);
 }
 
 void convert(serbian_filters::Reader& input, serbian_filters::Writer& output) {
+  if (g_auto) {
+    recodex::convert_auto(input, output);
+    return;
+  }
   // The library's name of the encoding is the option's without the dash.
-  serbian_filters::recode(input, output, g_encoding->option + 1);
+  recodex::convert_named(input, output, *g_encoding);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const lex::FilterProgram program{"recodex",     "0.801",          recodex::kHelpText,
-                                   take_encoding, require_encoding, convert};
+  const lex::FilterProgram program{"recodex",        "0.801", recodex::kHelpText,     take_encoding,
+                                   require_encoding, convert, recodex::suggest_option};
   return lex::run_filter(program, argc, argv);
 }

@@ -25,6 +25,9 @@ struct FilterProgram {
   // library. The driver's writer ends the process when a write fails; its
   // reader throws serbian_filters::Error when a read does.
   void (*scan)(serbian_filters::Reader& input, serbian_filters::Writer& output);
+  // The line written after the unknown-option error for `arg` (a hint of
+  // what it may mean), or null; may be null itself.
+  const char* (*hint)(const char* arg) = nullptr;
 };
 
 // Examines the arguments, runs the program and returns its exit status
