@@ -67,18 +67,6 @@ Converter::Converter(const CodePageTable& table, bool raw_bytes)
   }
 }
 
-void Converter::convert(std::FILE* input, lex::OutputWriter& out) {
-  convert(input, out, true, 8192);
-}
-
-void Converter::convert(std::FILE* input, lex::OutputWriter& out, bool fast_paths,
-                        int32_t block_size) {
-  lex::Scanner<Converter> scanner(kTables, kRules, *this, out);
-  scanner.set_fast_paths(fast_paths);
-  scanner.set_block_size(block_size);
-  scanner.run(input, INITIAL);
-}
-
 void Converter::reference(uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {
   if (id != kDecimalReference && id != kHexReference) scanner.fatal(lex::kNoActionFound);
   const uint32_t base = id == kDecimalReference ? 10 : 16;

@@ -6,7 +6,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "converter/code_pages.h"
@@ -20,11 +19,6 @@ class Converter {
  public:
   // Uses `table`; with `raw_bytes` every input byte is copied unchanged.
   Converter(const CodePageTable& table, bool raw_bytes);
-
-  // Scans the whole of `input` into `out`; without `fast_paths` one match
-  // at a time, with reads of at most `block_size` bytes (tests).
-  void convert(std::FILE* input, lex::OutputWriter& out);
-  void convert(std::FILE* input, lex::OutputWriter& out, bool fast_paths, int32_t block_size);
 
   // Action steps of rules 5, 6 and 8 (rule 8's, the commonest, inline).
   void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {

@@ -252,7 +252,7 @@ Decision decide(std::string_view sample, bool complete) {
   const bool ascii = std::none_of(sample.begin(), sample.end(),
                                   [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
   if (ascii) {
-    if (declared != nullptr) return {declared, Basis::declared, decision.declared};
+    if (declared != nullptr) return {declared, Basis::ascii_declared, decision.declared};
     return {&utf8, Basis::ascii, decision.declared};
   }
 
@@ -303,6 +303,31 @@ Decision decide(std::string_view sample, bool complete) {
   }
   decision.encoding = best->encoding;
   return decision;
+}
+
+std::string reason(const Decision& decision) {
+  const std::string quoted = "\"" + decision.declared + "\"";
+  switch (decision.basis) {
+    case Basis::utf8:
+      return "valid UTF-8";
+    case Basis::ascii:
+      return decision.declared.empty() ? "ASCII only, no charset declared"
+                                       : "ASCII only, the declared " + quoted + " names no table";
+    case Basis::ascii_declared:
+      return "ASCII only, declared " + quoted;
+    case Basis::declared:
+      return "declared " + quoted + " and confirmed by the text";
+    case Basis::contradicted:
+      return "detected from the text, which contradicts the declared " + quoted;
+    case Basis::detected:
+      return "detected from the text";
+    case Basis::too_few:
+      break;
+  }
+  const bool cyrillic = decision.encoding->table == encoding_of_option("-cp1251").table;
+  return std::string("too few bytes above 0x7F to tell; taken for ") +
+         (cyrillic ? "Cyrillic" : "Latin") + " text" +
+         (decision.declared.empty() ? "" : ", the declared " + quoted + " names no table");
 }
 
 }  // namespace recodex

@@ -27,12 +27,13 @@ inline constexpr size_t kSampleBytes = 65536;
 inline constexpr size_t kHandful = 5;
 
 enum class Basis {
-  utf8,          // valid UTF-8 with bytes above 0x7F
-  ascii,         // no byte above 0x7F; `declared` is empty or names no table
-  declared,      // the declared charset, and the text agrees (or ASCII only)
-  contradicted,  // the text contradicts the declared charset: detected
-  detected,      // no declaration: detected from the text
-  too_few,       // too few bytes above 0x7F to tell: a default
+  utf8,            // valid UTF-8 with bytes above 0x7F
+  ascii,           // no byte above 0x7F; `declared` is empty or names no table
+  ascii_declared,  // no byte above 0x7F: the declared charset
+  declared,        // the declared charset, and the text agrees
+  contradicted,    // the text contradicts the declared charset: detected
+  detected,        // no declaration: detected from the text
+  too_few,         // too few bytes above 0x7F to tell: a default
 };
 
 struct Decision {
@@ -44,6 +45,9 @@ struct Decision {
 // Decides from `sample`, the start of the input; `complete` says that it is
 // all of it (else a character cut at its end is no fault).
 Decision decide(std::string_view sample, bool complete);
+
+// Why, in a few words: "declared \"iso-8859-2\" and confirmed by the text".
+std::string reason(const Decision& decision);
 
 // Whether `sample` is valid UTF-8 (a sequence cut at its end counts unless
 // `complete`), and whether it holds a multi-byte sequence.

@@ -11,11 +11,6 @@ bool OutputWriter::drain() {
   const size_t length = used_;
   used_ = 0;
   if (length > 0 && !failed_ && !sink_->write(buffer_, length)) failed_ = true;
-  if (failed_ && on_failure_) {
-    FailureHandler handler = on_failure_;
-    on_failure_ = nullptr;
-    handler();
-  }
   return !failed_;
 }
 

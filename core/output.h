@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The output side of both programs: OutputWriter collects bytes in one large
-// buffer and writes it to the output sink (a C stream, or whatever the
-// library's caller writes to) in few calls; `emit` writes a
+// buffer and writes it to the run's output sink (a file of the programs, or
+// whatever the library's caller writes to) in few calls; `emit` writes a
 // code point as UTF-8. write_reference_text writes a text in which
 // characters are given as decimal references "&#N;".
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "core/runtime/byte_streams.h"
@@ -17,21 +16,18 @@ namespace lex {
 
 class OutputWriter {
  public:
-  // Called once when a write to the sink fails; it is expected not to
-  // return (it ends the process or throws).
-  using FailureHandler = void (*)();
-
-  explicit OutputWriter(std::FILE* stream = stdout) : file_(stream), sink_(&file_) {}
-  explicit OutputWriter(ByteSink& sink) : file_(nullptr), sink_(&sink) {}
+  // A writer without a sink takes one with start() before its first byte.
+  OutputWriter() = default;
+  explicit OutputWriter(ByteSink& sink) : sink_(&sink) {}
   OutputWriter(const OutputWriter&) = delete;
   OutputWriter& operator=(const OutputWriter&) = delete;
   ~OutputWriter();
 
-  void set_failure_handler(FailureHandler handler) { on_failure_ = handler; }
-
-  // Drops whatever is buffered and a failure seen before: a writer used
-  // again after a run that ended in an error starts empty.
-  void discard() {
+  // Starts a run into `sink`: whatever is buffered and a failure seen
+  // before are dropped, so a writer used again after a run that ended in
+  // an error starts empty.
+  void start(ByteSink& sink) {
+    sink_ = &sink;
     used_ = 0;
     failed_ = false;
   }
@@ -92,7 +88,7 @@ class OutputWriter {
   }
 
   // Writes the buffered bytes to the sink and flushes it. Returns false
-  // (after calling the failure handler, if any) when the sink fails.
+  // when the sink fails.
   bool flush();
 
   static constexpr size_t kCapacity = 1 << 16;
@@ -101,9 +97,7 @@ class OutputWriter {
   void write_slow(const void* data, size_t length);
   bool drain();
 
-  FileSink file_;  // the sink of a writer made on a C stream
-  ByteSink* sink_;
-  FailureHandler on_failure_ = nullptr;
+  ByteSink* sink_ = nullptr;
   bool failed_ = false;
   size_t used_ = 0;
   uint8_t buffer_[kCapacity];

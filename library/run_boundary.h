@@ -16,8 +16,8 @@
 
 namespace serbian_filters::detail {
 
-// The code of an engine error, by its message.
-ErrorCode error_code_of(const char* message) noexcept;
+// The library's code of an engine error.
+ErrorCode error_code_of(lex::FatalCode code) noexcept;
 
 // Returns `make()`, with exhausted memory thrown as the library's error:
 // for what the library allocates outside a scan (a converter, a string's
@@ -38,7 +38,7 @@ void guarded_run(const ReaderSource* reader, Run&& run) {
     run();
   } catch (const lex::FatalError& error) {
     if (reader != nullptr) reader->rethrow_failure();
-    throw Error(error_code_of(error.what()), error.what());
+    throw Error(error_code_of(error.code()), error.what());
   } catch (const std::bad_alloc&) {
     throw Error(ErrorCode::out_of_memory, "out of memory");
   }
@@ -68,8 +68,8 @@ std::string convert_string(State& state, std::string_view input, size_t room) {
     output.reserve(room);
     return 0;
   });
-  MemorySource source(input);
-  StringSink sink(output);
+  lex::MemorySource source(input);
+  lex::StringSink sink(output);
   run_on(state, source, sink, nullptr);
   return output;
 }

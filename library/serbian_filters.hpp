@@ -99,10 +99,9 @@ struct Detection {
   std::string encoding;  // the name taken, one of encodings() ("cp1250", "utf8")
   Basis basis = Basis::named;
   std::string declared;  // the charset the page declares, as written; may be empty
-
-  // A short English text of why: "declared \"iso-8859-2\" and confirmed
-  // by the text", "detected from the text", ...
-  std::string reason() const;
+  // Why, in a few English words: "declared \"iso-8859-2\" and confirmed by
+  // the text", "detected from the text", ... ("named" for a named encoding)
+  std::string reason = "named";
 };
 
 // What "auto" takes for a page that begins with `start` (64 KiB of it are

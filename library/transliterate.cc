@@ -1,49 +1,40 @@
 // SPDX-License-Identifier: MIT
-// transliterate: the transliterator of kirilex behind the library's
-// interface.
+// transliterate: kirilex's run behind the library's interface.
 #include <array>
 #include <memory>
 #include <optional>
 
-#include "core/output.h"
-#include "core/runtime/scanner.h"
 #include "library/adapters.h"
 #include "library/run_boundary.h"
 #include "library/serbian_filters.hpp"
-#include "transliterator/conditions.h"
-#include "transliterator/texts.h"
-#include "transliterator/transliterator.h"
+#include "transliterator/run.h"
 
 namespace serbian_filters {
 
+namespace {
+
+kirilex::Settings settings_of(const Options& options) {
+  kirilex::Settings settings;
+  settings.text_mode = !options.html;
+  settings.to_latin = options.to_latin;
+  settings.dictionary = options.dictionary;
+  settings.signature = options.signature;
+  return settings;
+}
+
+}  // namespace
+
 struct Transliterator::State {
-  explicit State(const Options& options)
-      : options(options),
-        set(kirilex::rule_tables(options.to_latin, options.dictionary)),
-        out(sink),
-        scanner(set.tables, set.rules, program, out) {}
+  explicit State(const Options& options) : options(options), runner(settings_of(options)) {}
 
   void scan(lex::ByteSource& input, lex::ByteSink& output, const detail::ReaderSource* reader) {
-    out.discard();
-    sink.point_at(output);
-    detail::guarded_run(reader, [&] {
-      program.start();
-      scanner.run(input, options.html ? kirilex::HTML_TEXT : kirilex::PLAIN_TEXT);
-      if (options.signature)
-        lex::write_reference_text(
-            out, options.to_latin ? kirilex::kLatinSignature : kirilex::kSignature);
-      out.flush();
-    });
+    detail::guarded_run(reader, [&] { runner.run(input, output); });
   }
 
   std::unique_ptr<State> fresh() const { return std::make_unique<State>(options); }
 
   const Options options;
-  const kirilex::RuleTables set;
-  kirilex::Transliterator program;
-  detail::RedirectedSink sink;
-  lex::OutputWriter out;
-  lex::Scanner<kirilex::Transliterator> scanner;
+  kirilex::Runner runner;
   bool busy = false;
 };
 

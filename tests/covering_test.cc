@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "converter/rules.h"
-#include "core/build/compile.h"
-#include "core/build/covering.h"
-#include "core/build/table_emitter.h"
+#include "core/compiler/compile.h"
+#include "core/compiler/covering.h"
+#include "core/compiler/table_emitter.h"
 #include "core/runtime/tables.h"
 #include "transliterator/rule_set.h"
 

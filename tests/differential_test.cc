@@ -21,7 +21,7 @@
 #include "tests/rule_inputs.h"
 #include "transliterator/dictionary_rule_set.h"
 #include "transliterator/rule_set.h"
-#include "transliterator/transliterator.h"
+#include "transliterator/run.h"
 
 namespace lex::testing {
 namespace {
@@ -559,9 +559,9 @@ TEST(ProgramRuleSets, LineEndsOfEveryConventionConvertAlike) {
     const bool text_mode = n % 3 == 2;
     const bool dictionary = n % 2 == 1;
     const auto run = [&](const std::string& s) {
-      return filter_string(s, [&](std::FILE* in, OutputWriter& out) {
-        kirilex::Transliterator().transliterate(in, out, text_mode, dictionary);
-      });
+      kirilex::Runner runner(
+          {.text_mode = text_mode, .dictionary = dictionary, .signature = false});
+      return run_string(runner, s);
     };
     const std::string lf = run(input);
     for (const std::string end : {"\r\n", "\r"})

@@ -4,15 +4,15 @@
 // string, recording every token.
 #pragma once
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/build/compile.h"
-#include "core/build/table_emitter.h"
+#include "core/compiler/compile.h"
+#include "core/compiler/table_emitter.h"
 #include "core/rule.h"
+#include "core/runtime/byte_streams.h"
 #include "core/runtime/scanner.h"
 
 namespace lex::testing {
@@ -42,37 +42,16 @@ class CompiledRules {
   DfaTables tables_;
 };
 
-// Runs `filter` from a stream that reads `input` into an OutputWriter on a
-// stream in memory, and returns what it wrote: a program's scan, in
-// process, on a string.
-std::string filter_string(const std::string& input,
-                          const std::function<void(std::FILE* in, OutputWriter& out)>& filter);
-
-// An OutputWriter on a stream into a string, for runs one after another:
-// the string, the stream and the writer are kept from run to run.
-class StringOutput {
- public:
-  StringOutput();
-  ~StringOutput();
-  StringOutput(const StringOutput&) = delete;
-  StringOutput& operator=(const StringOutput&) = delete;
-
-  OutputWriter& writer() { return *writer_; }
-  // Starts a run: what was written before is dropped.
-  void clear();
-  // Flushes the writer and returns what was written since clear().
-  const std::string& text();
-  // The same, moved into `into` (whose room the next run writes into).
-  void take(std::string& into);
-
- private:
-  std::string text_;
-  std::FILE* stream_;
-  std::unique_ptr<OutputWriter> writer_;
-};
-
-// Calls `read(in)` with a stream that reads `input`.
-void read_string(const std::string& input, const std::function<void(std::FILE* in)>& read);
+// What `runner.run` (a program's Runner, the route of every run) writes
+// for `input`, read from memory.
+template <class Runner>
+std::string run_string(Runner& runner, const std::string& input) {
+  MemorySource source(input);
+  std::string output;
+  StringSink sink(output);
+  runner.run(source, sink);
+  return output;
+}
 
 // Carries out a custom step; by default custom steps write "{id}".
 using CustomHandler = std::function<void(uint32_t id, ScannerCore& scanner, Match& match)>;

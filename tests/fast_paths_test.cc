@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "converter/code_pages.h"
-#include "converter/converter.h"
+#include "converter/run.h"
 #include "core/runtime/plain_span.h"
 #include "core/runtime/quick_action.h"
 #include "core/runtime/short_match.h"
@@ -28,7 +28,7 @@
 #include "transliterator/latin_rule_set.h"
 #include "transliterator/rule_set.h"
 #include "transliterator/rules_dictionary.h"
-#include "transliterator/transliterator.h"
+#include "transliterator/run.h"
 
 namespace lex::testing {
 namespace {
@@ -142,10 +142,10 @@ const std::vector<RuleSetVariant>& variants() {
 
 std::string transliterate(const CompiledRules& compiled, const std::string& input, bool text_mode,
                           bool fast_paths, int32_t block_size) {
-  return filter_string(input, [&](std::FILE* in, OutputWriter& out) {
-    kirilex::Transliterator().transliterate(compiled.tables(), compiled.rules().rules, in, out,
-                                            text_mode, fast_paths, block_size);
-  });
+  kirilex::Runner runner({.text_mode = text_mode, .signature = false},
+                         {compiled.tables(), compiled.rules().rules},
+                         {.fast_paths = fast_paths, .block_size = block_size});
+  return run_string(runner, input);
 }
 
 class Variants : public ::testing::TestWithParam<size_t> {};
@@ -375,10 +375,8 @@ TEST(Converter, FastPathsAgreeWithTheAutomatonAlone) {
         recodex::kEncodings[static_cast<size_t>(n) % recodex::kEncodings.size()];
     const int32_t block_size = n % 4 == 3 ? 5 : 8192;
     auto run = [&](bool fast_paths) {
-      return filter_string(input, [&](std::FILE* in, OutputWriter& out) {
-        recodex::Converter(*encoding.table, encoding.raw_bytes)
-            .convert(in, out, fast_paths, block_size);
-      });
+      recodex::Runner runner(encoding, {.fast_paths = fast_paths, .block_size = block_size});
+      return run_string(runner, input);
     };
     const std::string expected = run(false);
     for (SimdLevel level : levels()) {

@@ -6,28 +6,19 @@
 // by tests/dictionary_figures.py.)
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
-#include "core/output.h"
 #include "tests/case_label.h"
 #include "tests/engine_harness.h"
-#include "transliterator/dictionary_rule_set.h"
-#include "transliterator/dictionary_tables.h"
-#include "transliterator/transliterator.h"
+#include "transliterator/run.h"
 
 namespace {
 
 std::string run(const std::string& input, bool text_mode, bool dictionary,
                 int32_t block_size = 8192) {
-  return lex::testing::filter_string(input, [&](std::FILE* in, lex::OutputWriter& out) {
-    kirilex::Transliterator t;
-    if (dictionary)
-      t.transliterate(kirilex::dict::kTables, kirilex::dict::kRules, in, out, text_mode, true,
-                      block_size);
-    else
-      t.transliterate(in, out, text_mode);
-  });
+  kirilex::Runner runner({.text_mode = text_mode, .dictionary = dictionary, .signature = false},
+                         {.block_size = block_size});
+  return lex::testing::run_string(runner, input);
 }
 
 struct Case {

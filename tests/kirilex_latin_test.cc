@@ -9,30 +9,24 @@
 #include "tests/engine_harness.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "core/output.h"
 #include "tests/run_program.h"
-#include "transliterator/latin_rule_set.h"
-#include "transliterator/latin_tables.h"
-#include "transliterator/transliterator.h"
+#include "transliterator/run.h"
 
 namespace {
 
 std::string to_latin(const std::string& input, bool text_mode, int32_t block_size = 8192) {
-  return lex::testing::filter_string(input, [&](std::FILE* in, lex::OutputWriter& out) {
-    kirilex::Transliterator().transliterate(kirilex::latin::kTables, kirilex::latin::kRules, in,
-                                            out, text_mode, true, block_size);
-  });
+  kirilex::Runner runner({.text_mode = text_mode, .to_latin = true, .signature = false},
+                         {.block_size = block_size});
+  return lex::testing::run_string(runner, input);
 }
 
 std::string to_cyrillic(const std::string& input) {
-  return lex::testing::filter_string(input, [](std::FILE* in, lex::OutputWriter& out) {
-    kirilex::Transliterator().transliterate(in, out, true);
-  });
+  kirilex::Runner runner({.text_mode = true, .signature = false});
+  return lex::testing::run_string(runner, input);
 }
 
 struct Case {

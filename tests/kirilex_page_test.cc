@@ -7,12 +7,10 @@
 
 #include "tests/engine_harness.h"
 
-#include <cstdio>
 #include <string>
 
-#include "core/output.h"
 #include "tests/run_program.h"
-#include "transliterator/transliterator.h"
+#include "transliterator/run.h"
 
 namespace {
 
@@ -21,9 +19,8 @@ using testing_support::read_file;
 const std::string kDataDir = TEST_DATA_DIR;
 
 std::string transliterate_page(const std::string& input) {
-  return lex::testing::filter_string(input, [](std::FILE* in, lex::OutputWriter& out) {
-    kirilex::Transliterator().transliterate(in, out, false);
-  });
+  kirilex::Runner runner({.signature = false});
+  return lex::testing::run_string(runner, input);
 }
 
 TEST(KirilexPage, TransliteratesTheWholePage) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// kirilex's transliteration, run in process through kirilex::Transliterator:
+// kirilex's transliteration, run in process through kirilex::Runner:
 // markup contexts, letters and digraphs, the forms kept in Latin, quotation
 // marks, in HTML mode and in text mode; input split across reads, very long
 // tags and values, and deeply nested <lang> markers.
@@ -8,18 +8,15 @@
 #include "tests/case_label.h"
 #include "tests/engine_harness.h"
 
-#include <cstdio>
 #include <string>
 
-#include "core/output.h"
-#include "transliterator/transliterator.h"
+#include "transliterator/run.h"
 
 namespace {
 
 std::string transliterate(const std::string& input, bool text_mode) {
-  return lex::testing::filter_string(input, [&](std::FILE* in, lex::OutputWriter& out) {
-    kirilex::Transliterator().transliterate(in, out, text_mode);
-  });
+  kirilex::Runner runner({.text_mode = text_mode, .signature = false});
+  return lex::testing::run_string(runner, input);
 }
 
 std::string html(const std::string& input) { return transliterate(input, false); }

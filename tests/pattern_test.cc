@@ -3,8 +3,8 @@
 // engine), and the build-time errors of malformed patterns.
 #include <gtest/gtest.h>
 
-#include "core/build/compile.h"
-#include "core/build/pattern.h"
+#include "core/compiler/compile.h"
+#include "core/compiler/pattern.h"
 #include "tests/case_label.h"
 #include "tests/engine_harness.h"
 

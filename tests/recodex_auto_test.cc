@@ -69,8 +69,8 @@ class Decides : public ::testing::TestWithParam<DecisionCase> {};
 TEST_P(Decides, TheTableAndWhy) {
   const DecisionCase& c = GetParam();
   const serbian_filters::Detection found = serbian_filters::detect_encoding(c.page);
-  EXPECT_EQ(found.encoding, c.encoding) << found.reason();
-  EXPECT_EQ(found.basis, c.basis) << found.reason();
+  EXPECT_EQ(found.encoding, c.encoding) << found.reason;
+  EXPECT_EQ(found.basis, c.basis) << found.reason;
   // And the conversion is the named table's, on memory and through a
   // Recoder that says what it took.
   EXPECT_EQ(serbian_filters::recode(c.page, "auto"), serbian_filters::recode(c.page, c.encoding));

@@ -3,14 +3,13 @@
 // raw-byte mode, through the real converter and its generated tables.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "converter/code_pages.h"
-#include "converter/converter.h"
 #include "converter/rules.h"
+#include "converter/run.h"
 #include "tests/case_label.h"
 #include "tests/engine_harness.h"
 
@@ -25,10 +24,8 @@ const recodex::Encoding& encoding(const std::string& option) {
 }
 
 std::string convert(const std::string& option, const std::string& input) {
-  const recodex::Encoding& e = encoding(option);
-  return lex::testing::filter_string(input, [&](std::FILE* in, lex::OutputWriter& out) {
-    recodex::Converter(*e.table, e.raw_bytes).convert(in, out);
-  });
+  recodex::Runner runner(encoding(option));
+  return lex::testing::run_string(runner, input);
 }
 
 const std::string kUtf8Meta =

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/build/pattern.h"
+#include "core/compiler/pattern.h"
 #include "core/rule.h"
 #include "tests/engine_harness.h"
 

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <set>
 
-#include "core/build/pattern.h"
+#include "core/compiler/pattern.h"
 
 namespace lex::testing {
 namespace {

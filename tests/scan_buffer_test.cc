@@ -6,10 +6,10 @@
 // low, so that no test needs gigabytes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/runtime/byte_streams.h"
 #include "core/runtime/scan_buffer.h"
 #include "tests/engine_harness.h"
 
@@ -25,12 +25,10 @@ struct Growth {
 // that never ends before the input does), through blocks of at most `block`
 // bytes.
 Growth read_as_one_match(ScanBuffer& buffer, const std::string& input, size_t limit, int block) {
-  std::string copy = input;
-  std::FILE* stream = fmemopen(copy.data(), copy.size(), "rb");
-  EXPECT_NE(stream, nullptr);
+  MemorySource source(input);
   buffer.set_capacity_limit(limit);
   buffer.set_block_size(block);
-  buffer.open(stream, nullptr);
+  buffer.open(source, nullptr);
   Growth growth{{buffer.capacity()}, {}};
   size_t moved;
   while (buffer.refill(0, moved)) {
@@ -38,7 +36,6 @@ Growth read_as_one_match(ScanBuffer& buffer, const std::string& input, size_t li
       growth.capacities.push_back(buffer.capacity());
   }
   growth.held.assign(reinterpret_cast<const char*>(buffer.bytes()), buffer.held());
-  std::fclose(stream);
   return growth;
 }
 

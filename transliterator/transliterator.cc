@@ -18,22 +18,6 @@ RuleTables rule_tables(bool to_latin, bool dictionary) {
   return {kTables, kRules};
 }
 
-void Transliterator::transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode,
-                                   bool dictionary) {
-  const RuleTables set = rule_tables(false, dictionary);
-  transliterate(set.tables, set.rules, input, out, text_mode, true);
-}
-
-void Transliterator::transliterate(const lex::DfaTables& tables, std::span<const lex::Rule> rules,
-                                   std::FILE* input, lex::OutputWriter& out, bool text_mode,
-                                   bool fast_paths, int32_t block_size) {
-  lex::Scanner<Transliterator> scanner(tables, rules, *this, out);
-  scanner.set_fast_paths(fast_paths);
-  scanner.set_block_size(block_size);
-  start();
-  scanner.run(input, text_mode ? PLAIN_TEXT : HTML_TEXT);
-}
-
 void Transliterator::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match&) {
   // The markers themselves are never written.
   switch (id) {

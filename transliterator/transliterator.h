@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 
 #include "core/output.h"
@@ -26,19 +25,6 @@ RuleTables rule_tables(bool to_latin, bool dictionary);
 
 class Transliterator {
  public:
-  // Scans the whole of `input` into `out`, from PLAIN_TEXT when `text_mode`,
-  // else from HTML_TEXT (set directly, not pushed); with the dictionary's
-  // tables when `dictionary` (-dict).
-  void transliterate(std::FILE* input, lex::OutputWriter& out, bool text_mode,
-                     bool dictionary = false);
-
-  // The same with another compiled rule set of the same start conditions
-  // and steps, the engine's fast paths on or off, and reads of at most
-  // `block_size` bytes (tests).
-  void transliterate(const lex::DfaTables& tables, std::span<const lex::Rule> rules,
-                     std::FILE* input, lex::OutputWriter& out, bool text_mode, bool fast_paths,
-                     int32_t block_size = 8192);
-
   // Sets the program's state as a run starts (the scanner runs from
   // PLAIN_TEXT or HTML_TEXT): outside every Latin block.
   void start() { latin_depth_ = 0; }

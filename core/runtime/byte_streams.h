@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Where the engine reads its input and writes its output: a ByteSource
 // delivers blocks to the scan buffer, a ByteSink takes the output writer's
-// full buffers. FileSource and FileSink are the programs' C streams; the
-// library puts its callers' readers, writers and strings behind the same
-// two interfaces. One virtual call per block keeps them off the hot path.
+// full buffers. MemorySource and StringSink are a run on strings; the
+// programs put their files, and the library its callers' readers and
+// writers, behind the same two interfaces. One virtual call per block keeps
+// them off the hot path.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace lex {
 
@@ -30,29 +33,32 @@ class ByteSink {
   virtual bool flush() { return true; }
 };
 
-class FileSource final : public ByteSource {
+// Reads a string in memory, which must outlive it.
+class MemorySource final : public ByteSource {
  public:
-  explicit FileSource(std::FILE* stream = nullptr) : stream_(stream) {}
+  explicit MemorySource(std::string_view input) : rest_(input) {}
   ptrdiff_t read(uint8_t* to, size_t most) override {
-    const size_t got = std::fread(to, 1, most, stream_);
-    if (got == 0 && std::ferror(stream_)) return -1;
-    return static_cast<ptrdiff_t>(got);
+    const size_t length = rest_.size() < most ? rest_.size() : most;
+    std::memcpy(to, rest_.data(), length);
+    rest_.remove_prefix(length);
+    return static_cast<ptrdiff_t>(length);
   }
 
  private:
-  std::FILE* stream_;
+  std::string_view rest_;
 };
 
-class FileSink final : public ByteSink {
+// Appends to a string.
+class StringSink final : public ByteSink {
  public:
-  explicit FileSink(std::FILE* stream) : stream_(stream) {}
+  explicit StringSink(std::string& text) : text_(text) {}
   bool write(const uint8_t* data, size_t length) override {
-    return std::fwrite(data, 1, length, stream_) == length;
+    text_.append(reinterpret_cast<const char*>(data), length);
+    return true;
   }
-  bool flush() override { return std::fflush(stream_) == 0; }
 
  private:
-  std::FILE* stream_;
+  std::string& text_;
 };
 
 }  // namespace lex

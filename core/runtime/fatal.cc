@@ -4,6 +4,6 @@
 
 namespace lex {
 
-void fatal_error(const char* message) { throw FatalError(message); }
+void fatal_error(const Fault& fault) { throw FatalError(fault); }
 
 }  // namespace lex

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/runtime/counters.h"
 #include "core/runtime/short_match.h"
 
 namespace lex {
@@ -84,7 +85,11 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
   size_t at = 0;     // every token before it is written
   size_t from = 0;   // the tokens from `at` up to here are taken, not yet written
   auto flush = [&](size_t upto) {
-    if (at < upto) out = write(t, p + at, upto - at, found, count, out);
+    if (at < upto) {
+      tally(Counter::kWriterCalls);
+      tally(Counter::kWriterBytes, upto - at);
+      out = write(t, p + at, upto - at, found, count, out);
+    }
     at = std::max(at, upto);
     count = 0;
   };
@@ -114,6 +119,7 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       uint32_t state = t.back_start;
       for (size_t k = stopped ? stop + 1 : limit; k-- > from;) {
         state = t.back_next[state + t.back_class[p[k]]];
+        tally(Counter::kBackOffSteps);
         if (state == 0) break;
         if (t.back_accept[state]) limit = k;
       }
@@ -153,13 +159,16 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
     // without writing anything yet. Most others are a tag or a reference,
     // which are copied; where every token is one of these, the tokens go on
     // after them.
+    tally(Counter::kStops);
     bool decided = true;
+    Counter kind = Counter::kStopsRefuted;
     while (from <= stop) {
       if (end - (p + from) < static_cast<ptrdiff_t>(kPlainSpanReach + kLongerPlainLookahead) ||
           t.inside[p[from]] || p + from < no_look) {
         decided = false;
         break;
       }
+      tally(Counter::kLooks);
       const ShortMatch match =
           longer_match(dfa, entry, p + from, end, kLongerPlainLookahead, kLongerPlainReach);
       // A look that decides nothing, or reads far (ShortMatch::read_far), is
@@ -200,12 +209,15 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
         else
           std::memcpy(out, p + from, length);
         out += length;
+        kind = Counter::kStopsCopied;
       } else {
         put(out, output);
+        if (kind != Counter::kStopsCopied) kind = Counter::kStopsEmitted;
       }
       from += length;
       at = from;
     }
+    tally(decided ? kind : Counter::kStopsLeft);
     if (!decided) {
       flush(from);
       blocked = stop + 1 - at;
@@ -217,6 +229,7 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
     }
   }
   d = out;
+  if (at != 0) tally(Counter::kSpans);
   return at;
 }
 

@@ -2,7 +2,7 @@
 // Plain spans: a fast path that converts a stretch of text in which every
 // token is one byte, one two-byte character or one digraph, straight from
 // the tables that the build derives from the automaton (PlainSpanTables in
-// tables.h; why a span is safe: core/build/plain_spans.cc).
+// tables.h; why a span is safe: core/compiler/plain_spans.cc).
 //
 // A span starts at a token. Blocks of 64 bytes are classified into two bit
 // masks, the stops and the places where a digraph may start (one lookup in

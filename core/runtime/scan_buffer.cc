@@ -14,17 +14,9 @@ ScanBuffer::~ScanBuffer() {
   std::free(marks_);
 }
 
-void ScanBuffer::fail(const char* message) {
+void ScanBuffer::fail(const Fault& fault) {
   if (output_ != nullptr) output_->flush();
-  fatal_error(message);
-}
-
-void ScanBuffer::open(std::FILE* stream, OutputWriter* output) {
-  // The scanner asks for blocks of at most 8192 bytes; a larger stream
-  // buffer below it lets the system deliver them in fewer reads.
-  std::setvbuf(stream, nullptr, _IOFBF, kStreamBuffer);
-  file_ = FileSource(stream);
-  open(file_, output);
+  fatal_error(fault);
 }
 
 void ScanBuffer::open(ByteSource& source, OutputWriter* output) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // ScanBuffer: the scanner's input buffer.
 //
-// The input is read from a ByteSource (a C stream, or the library's caller)
+// The input is read from a ByteSource (a program's file, a string, or the
+// library's caller)
 // in blocks of at most 8192 bytes into `storage`, which
 // has capacity + 2 bytes: the two bytes after the held bytes are always zero
 // (end marks). A refill keeps the pending text (from the start of the
@@ -20,11 +21,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "core/output.h"
 #include "core/runtime/byte_streams.h"
+#include "core/runtime/fatal.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -33,7 +34,6 @@ class ScanBuffer {
  public:
   static constexpr size_t kInitialCapacity = 16384;
   static constexpr size_t kBlockSize = 8192;
-  static constexpr size_t kStreamBuffer = 1 << 17;
   // The largest capacity whose bytes and marks can be addressed.
   static constexpr size_t kLargestCapacity = PTRDIFF_MAX / sizeof(Mark) - 2;
 
@@ -48,8 +48,6 @@ class ScanBuffer {
   // `output` is flushed before any fatal error of the buffer, so that what
   // was written before the error reaches the output.
   void open(ByteSource& source, OutputWriter* output);
-  // The same on a C stream, with a stream buffer of kStreamBuffer bytes.
-  void open(std::FILE* stream, OutputWriter* output);
 
   // Moves the pending text that starts at `keep_from` to the front (setting
   // `moved` to how far back it moved) and reads one block after it, growing
@@ -96,9 +94,8 @@ class ScanBuffer {
  private:
   void grow();
   bool resize(size_t capacity);
-  [[noreturn]] void fail(const char* message);
+  [[noreturn]] void fail(const Fault& fault);
 
-  FileSource file_;  // the source of a buffer opened on a C stream
   ByteSource* source_ = nullptr;
   OutputWriter* output_ = nullptr;
   uint8_t* storage_ = nullptr;  // capacity + 2 bytes

@@ -6,12 +6,13 @@
 #include <algorithm>
 
 #include "core/runtime/accel_search.h"
+#include "core/runtime/counters.h"
 
 namespace lex {
 
-void ScannerCore::fatal(const char* message) {
+void ScannerCore::fatal(const Fault& fault) {
   out_.flush();
-  fatal_error(message);
+  fatal_error(fault);
 }
 
 void ScannerCore::push_state(int condition) {
@@ -34,6 +35,7 @@ void ScannerCore::pop_state() {
 }
 
 int ScannerCore::longest_match(size_t& end) {
+  tally(Counter::kMatchLoop);
   const uint8_t* byte_class = tables_.byte_class;
   const uint32_t* next = tables_.next;
   const uint16_t* info = tables_.info;

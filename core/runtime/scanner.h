@@ -35,7 +35,7 @@
 // starts pass the same positions in different states (from the letters and
 // from the dots of a long dotted name): each overwrites the other's marks,
 // and each reads to the end again. So a mark also stops the states it
-// covers (core/build/covering.cc): states whose every way to an accept
+// covers (core/compiler/covering.cc): states whose every way to an accept
 // passes an accept of the marked state. The attempt with fewer live rules
 // stops where the one with more has failed, and its marks, which would
 // have overwritten those of the larger state, are not written.
@@ -64,6 +64,7 @@
 
 #include "core/output.h"
 #include "core/rule.h"
+#include "core/runtime/counters.h"
 #include "core/runtime/fatal.h"
 #include "core/runtime/memo_tokens.h"
 #include "core/runtime/plain_span.h"
@@ -102,8 +103,8 @@ class ScannerCore {
   // runs (tests hold the fast paths against this).
   void set_fast_paths(bool on) { fast_paths_ = on; }
 
-  // Flushes what was written so far and throws FatalError(message).
-  [[noreturn]] void fatal(const char* message);
+  // Flushes what was written so far and throws FatalError(fault).
+  [[noreturn]] void fatal(const Fault& fault);
 
  protected:
   // Runs one match attempt at `pos_` (which holds a byte) and returns the
@@ -182,7 +183,6 @@ class Scanner : public ScannerCore {
   // Scans the whole of `input`, starting in `condition` with an empty
   // stack. A scanner can run one input after another; each run starts as a
   // new scanner's would, with its buffer's storage reused.
-  void run(std::FILE* input, int condition);
   void run(ByteSource& input, int condition);
 
   // Reads blocks of at most `size` bytes (for tests).
@@ -210,12 +210,6 @@ class Scanner : public ScannerCore {
 };
 
 template <class Program>
-void Scanner<Program>::run(std::FILE* input, int condition) {
-  buffer_.open(input, &out_);
-  scan(condition);
-}
-
-template <class Program>
 void Scanner<Program>::run(ByteSource& input, int condition) {
   buffer_.open(input, &out_);
   scan(condition);
@@ -223,6 +217,7 @@ void Scanner<Program>::run(ByteSource& input, int condition) {
 
 template <class Program>
 void Scanner<Program>::scan(int condition) {
+  const CountsOfRun counts;
   pos_ = 0;
   fast_run_blocked_ = 0;
   plain_blocked_ = 0;
@@ -336,8 +331,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     if constexpr (kHasFastRun) {
       if (pos >= fast_run_blocked_) {
         size_t blocked;
-        const HeldText text{bytes + pos, bytes + held, marks + pos,
-                            clean >= pos ? clean - pos + 1 : 0};
+        const HeldText text{bytes + pos, bytes + held};
         size_t taken = program_.fast_run(condition_, text, out, blocked);
         pos += taken;
         fast_run_blocked_ = pos + blocked;
@@ -366,6 +360,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
         length = 2;
       }
     }
+    if (rule != 0) tally(Counter::kShortTokens);
     if (rule == 0) {
       // A longer match (a tag, a reference) that the automaton settles
       // within a short look-ahead, without writing the memo. Where one
@@ -373,6 +368,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       // the memo), so that a long attempt is not looked at from every
       // position again.
       if (pos < longer_blocked) break;
+      tally(Counter::kLooks);
       const ShortMatch match = longer_match(t, entry, bytes + pos, bytes + held, kLongerLookahead);
       if (match.rule == 0) {
         longer_blocked_ = pos + kLongerLookahead;
@@ -451,6 +447,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
 template <class Program>
 size_t Scanner<Program>::memo_run(size_t pos, size_t clean, size_t held) {
   constexpr size_t kMostTokens = 4096;
+  tally(Counter::kMemoRuns);
   const DfaTables& t = tables_;
   const MemoText text{buffer_.bytes(), buffer_.marks(), std::min(clean, held)};
   const uint32_t* const firsts = t.memo_first + (static_cast<size_t>(condition_) << 9);

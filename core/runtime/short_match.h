@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/runtime/accel_search.h"
+#include "core/runtime/counters.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -31,14 +32,10 @@ struct ShortMatch {
 };
 
 // The held text from a match start on, as a fast path sees it: the bytes up
-// to `end`, and the memo's marks (scanner.h): marks[i] is a state (its
-// mark_of) known to lead to no accept from position p + i, readable for
-// i < known.
+// to `end`.
 struct HeldText {
   const uint8_t* p;
   const uint8_t* end;
-  const Mark* marks;
-  size_t known;
 };
 
 // A jump that reached the end of a look's steps goes on to `far` (a long
@@ -68,6 +65,7 @@ inline ShortMatch longer_match(const DfaTables& t, uint32_t entry, const uint8_t
   uint32_t state = entry;
   for (const uint8_t* q = at; q < stop;) {
     state = t.next[state + t.byte_class[*q++]];
+    tally(Counter::kLookSteps);
     if (state == 0) {
       found.read = static_cast<size_t>(q - at);
       return found;

@@ -13,7 +13,7 @@
 
 namespace lex {
 
-// Plain spans (core/build/plain_spans.cc, core/runtime/plain_span.h): what
+// Plain spans (core/compiler/plain_spans.cc, core/runtime/plain_span.h): what
 // a fast path needs, in one start condition, to convert a stretch of text
 // in which every token is one byte, one two-byte character or one digraph,
 // without the automaton. Everything here is derived from the automaton.
@@ -32,7 +32,7 @@ struct PlainSpanTables {
   // The test of the bytes x, y at t and t + 1, b = first[x] & second[y]:
   // a bit of kStopBits when the span must end at t or before (a match that
   // is not a plain token may hold the byte at t), kDigraphBit when a
-  // digraph may start at t (core/build/pair_buckets.cc).
+  // digraph may start at t (core/compiler/pair_buckets.cc).
   const uint16_t* first;   // [256]
   const uint16_t* second;  // [256]
   // The same as byte planes for the vector kernels: the low bytes of
@@ -45,7 +45,7 @@ struct PlainSpanTables {
   const uint8_t* head_row;    // [256]
   const uint8_t* second_key;  // [2048]
   const uint32_t* digraph;    // [rows * 256]
-  // The back-off automaton (core/build/back_off.cc), read backwards from a
+  // The back-off automaton (core/compiler/back_off.cc), read backwards from a
   // stop: back_next[state + back_class[b]], ids premultiplied by
   // back_classes, the dead state 0, back_start the state before the stop's
   // byte; back_accept[state] (by the premultiplied id, so that a step

@@ -23,7 +23,7 @@
 
 #include "tests/engine_harness.h"
 #include "tests/fuzz/fuzz_input.h"
-#include "tests/fuzz/real_scanner.h"
+#include "tests/fuzz/real_run.h"
 #include "tests/reference_matcher.h"
 #include "transliterator/conditions.h"
 #include "transliterator/dictionary_rule_set.h"
@@ -32,7 +32,7 @@
 #include "transliterator/latin_rule_set.h"
 #include "transliterator/latin_tables.h"
 #include "transliterator/rule_set.h"
-#include "transliterator/transliterator.h"
+#include "transliterator/run.h"
 
 namespace {
 
@@ -60,24 +60,35 @@ void latin_step(uint32_t id, int64_t& depth, Push push, Pop pop) {
   std::abort();
 }
 
-using RealTransliterator = fuzzing::RealScanner<kirilex::Transliterator>;
+using RealTransliterator = fuzzing::RealRun<kirilex::Runner>;
+
+// A real transliterator on the program's tables of one rule set, in a page
+// or in text mode, without the signature.
+struct RealRuns {
+  RealTransliterator page;
+  RealTransliterator text;
+  explicit RealRuns(const kirilex::RuleTables& tables)
+      : page(kirilex::Settings{.signature = false}, tables),
+        text(kirilex::Settings{.text_mode = true, .signature = false}, tables) {}
+  RealTransliterator& of(bool text_mode) { return text_mode ? text : page; }
+};
 
 // What one rule set needs, made once: its rules compiled in this process,
-// the reference, the harness and two real transliterators, one reading as
-// the program does, one in the chosen blocks.
+// the reference, the harness and the real transliterators, those that read
+// as the program does and those that read in the chosen blocks.
 struct Checks {
   CompiledRules compiled;
   ReferenceMatcher reference;
   lex::testing::HarnessScanner harness;
-  RealTransliterator as_run;
-  RealTransliterator cut_run;
+  RealRuns as_run;
+  RealRuns cut_run;
   Checks(const lex::RuleSet& rule_set, const lex::DfaTables& tables,
          std::span<const lex::Rule> rules)
       : compiled(rule_set),
         reference(rule_set),
         harness(compiled),
-        as_run(tables, rules),
-        cut_run(tables, rules) {}
+        as_run({tables, rules}),
+        cut_run({tables, rules}) {}
 };
 
 // The checks of the three rule sets, made on first use.
@@ -125,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The expected output: the reference's for short texts, else the real
   // transliterator's as the program runs it.
-  const std::string& real = checks.as_run.run(c.text, start, lex::ScanBuffer::kBlockSize);
+  const std::string& real = checks.as_run.of(text_mode).run(c.text, lex::ScanBuffer::kBlockSize);
   lex::testing::ReferenceResult expected;
   if (c.with_reference()) {
     int64_t depth = 0;
@@ -140,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   size_t real_examined = 0;
   fuzzing::check_agreement("transliterator", c, real, cut, c.with_reference() ? &expected : nullptr,
-                           checks.cut_run.run(c.text, start, c.block_size, &real_examined));
+                           checks.cut_run.of(text_mode).run(c.text, c.block_size, &real_examined));
   // A line end is a blank and a separator whatever its convention: without
   // carriage returns of its own, the text with a CR before every LF comes
   // out as the output with a CR before every LF, in every rule set.
@@ -156,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     crlf(c.text, text_crlf);
     crlf(real, real_crlf);
-    if (checks.cut_run.run(text_crlf, start, lex::ScanBuffer::kBlockSize) != real_crlf) {
+    if (checks.cut_run.of(text_mode).run(text_crlf, lex::ScanBuffer::kBlockSize) != real_crlf) {
       std::fprintf(stderr, "the CR LF version of the text converts otherwise\n");
       std::abort();
     }

@@ -21,12 +21,11 @@
 #include <vector>
 
 #include "converter/code_pages.h"
-#include "converter/converter.h"
-#include "converter/generated_tables.h"
 #include "converter/rules.h"
+#include "converter/run.h"
 #include "tests/engine_harness.h"
 #include "tests/fuzz/fuzz_input.h"
-#include "tests/fuzz/real_scanner.h"
+#include "tests/fuzz/real_run.h"
 #include "tests/reference_matcher.h"
 
 namespace {
@@ -67,16 +66,14 @@ std::string converter_step(uint32_t id, std::string_view text, const recodex::En
   std::abort();
 }
 
-using RealConverter = fuzzing::RealScanner<recodex::Converter>;
+using RealConverter = fuzzing::RealRun<recodex::Runner>;
 
 // Two real converters per encoding, made when first needed: one reads as
 // the program does, one in the chosen blocks (their outputs are compared).
 struct RealConverters {
   RealConverter as_run;
   RealConverter cut;
-  explicit RealConverters(const recodex::Encoding& encoding)
-      : as_run(recodex::kTables, recodex::kRules, *encoding.table, encoding.raw_bytes),
-        cut(recodex::kTables, recodex::kRules, *encoding.table, encoding.raw_bytes) {}
+  explicit RealConverters(const recodex::Encoding& encoding) : as_run(encoding), cut(encoding) {}
 };
 
 RealConverters& real_converters(const recodex::Encoding& encoding) {
@@ -122,8 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The expected output: the reference's for short texts, else the real
   // converter's as the program runs it.
   RealConverters& real = real_converters(encoding);
-  const std::string& real_output =
-      real.as_run.run(c.text, recodex::INITIAL, lex::ScanBuffer::kBlockSize);
+  const std::string& real_output = real.as_run.run(c.text, lex::ScanBuffer::kBlockSize);
   const lex::testing::ScanResult& cut =
       harness.scan(c.text, c.block_size, 0, engine_steps, c.with_reference());
   lex::testing::ReferenceResult expected;
@@ -132,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t real_examined = 0;
   fuzzing::check_agreement("converter", c, real_output, cut,
                            c.with_reference() ? &expected : nullptr,
-                           real.cut.run(c.text, recodex::INITIAL, c.block_size, &real_examined));
+                           real.cut.run(c.text, c.block_size, &real_examined));
   fuzzing::check_work("the engine at the chosen block size", c, cut.examined);
   fuzzing::check_work("the real converter at the chosen block size", c, real_examined);
 
@@ -141,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plain = c.text;
   for (char& ch : plain)
     if (ch == '<' || ch == '&') ch = '#';
-  fuzzing::check_same("-utf8 on a text without '<' and '&'", c, plain,
-                      real_converters(utf8_encoding())
-                          .as_run.run(plain, recodex::INITIAL, lex::ScanBuffer::kBlockSize));
+  fuzzing::check_same(
+      "-utf8 on a text without '<' and '&'", c, plain,
+      real_converters(utf8_encoding()).as_run.run(plain, lex::ScanBuffer::kBlockSize));
   return 0;
 }

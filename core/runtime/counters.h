@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// Counters of what the fast paths and the match loop do, for finding where
+// the time of a run goes. Built only with -DFILTERS_COUNTERS=ON: otherwise
+// tally() is empty and costs nothing. Each thread counts on its own; a run
+// adds its counts to the totals when it ends, and the totals are printed
+// to standard error when the process exits (docs/performance.md says how
+// to read them).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lex {
+
+enum class Counter : int {
+  kSpans,         // plain spans that took text
+  kStops,         // stops a span reached and decided
+  kStopsRefuted,  // ... where every token was the span's own plain token
+  kStopsCopied,   // ... where a token that only echoes was copied (a tag)
+  kStopsEmitted,  // ... where a token's one code point was written
+  kStopsLeft,     // ... where the span ended and left the token to others
+  kLooks,         // automaton looks of a fast path (no memo)
+  kLookSteps,     // bytes those looks stepped through
+  kBackOffSteps,  // steps of the back-off automaton
+  kWriterCalls,   // calls of the span writer
+  kWriterBytes,   // bytes of input those calls wrote
+  kShortTokens,   // tokens of one or two bytes that the next byte decided
+  kMemoRuns,      // runs of tokens that the memo decided
+  kMatchLoop,     // match attempts of the match loop (with the memo)
+  kCount
+};
+
+#if defined(LEX_COUNTERS)
+inline constexpr bool kCounting = true;
+extern thread_local uint64_t thread_counts[static_cast<int>(Counter::kCount)];
+inline void tally(Counter counter, uint64_t n = 1) {
+  thread_counts[static_cast<int>(counter)] += n;
+}
+// Adds this thread's counts to the totals and starts it from zero.
+void add_counts_to_totals();
+#else
+inline constexpr bool kCounting = false;
+inline void tally(Counter, uint64_t = 1) {}
+inline void add_counts_to_totals() {}
+#endif
+
+// Adds the thread's counts to the totals when the object goes (the end of
+// a run, however it ends).
+struct CountsOfRun {
+  CountsOfRun() = default;
+  CountsOfRun(const CountsOfRun&) = delete;
+  CountsOfRun& operator=(const CountsOfRun&) = delete;
+  ~CountsOfRun() { add_counts_to_totals(); }
+};
+
+}  // namespace lex
