@@ -31,6 +31,10 @@ constexpr int kKeys = kHighKey + 128;
 // What an undefined byte or a control character costs, in eighths of a
 // bit: more than any pair of letters.
 constexpr uint64_t kBadByte = 320;
+// How much better a reading must be to overrule, with fewer than kHandful
+// bytes above 0x7F, the declared charset or the default: eight bits, a
+// reading 256 times as likely.
+constexpr uint64_t kClearly = 64;
 
 constexpr int key_of(uint8_t byte) {
   return byte < 0x80 ? kAsciiClass[byte] : kHighKey + byte - 0x80;
@@ -266,21 +270,23 @@ Decision decide(std::string_view sample, bool complete) {
       best_score = s;
     }
   }
+  // With a handful of bytes or more, a declaration gives way to a reading
+  // better by a bit per byte above 0x7F and a little more; with fewer, the
+  // declaration or the default gives way to a reading that is clearly
+  // better, by kClearly.
   const bool few = counts.high_total < kHandful;
+  const uint64_t margin = few ? kClearly : 8 * counts.high_total + 64;
+  const auto outdone = [&](const Encoding& encoding, const Score& s) {
+    if (s.has_bad && !best_score.has_bad) return true;
+    return s.cost > best_score.cost + margin && !reads_alike(encoding, *best->encoding, counts);
+  };
 
   if (declared != nullptr && !declared->raw_bytes) {
     const auto of_declared =
         std::find_if(candidates().begin(), candidates().end(),
                      [&](const Candidate& c) { return c.encoding->table == declared->table; });
-    const Score s = score(*of_declared, counts);
-    // The declaration stands unless a byte is undefined or a control in it
-    // where the best reading has none, or the text reads much better in
-    // another table: by a bit per byte above 0x7F and a little more.
-    const bool worse_bytes = s.has_bad && !best_score.has_bad;
-    const uint64_t margin = 8 * counts.high_total + 64;
-    const bool contradicted = worse_bytes || (!few && s.cost > best_score.cost + margin &&
-                                              !reads_alike(*declared, *best->encoding, counts));
-    if (!contradicted) return {declared, Basis::declared, decision.declared};
+    if (!outdone(*declared, score(*of_declared, counts)))
+      return {declared, Basis::declared, decision.declared};
     decision.basis = Basis::contradicted;
   } else if (declared != nullptr) {
     decision.basis = Basis::contradicted;  // UTF-8 declared, and the bytes are not
@@ -288,15 +294,15 @@ Decision decide(std::string_view sample, bool complete) {
 
   if (few) {
     // Code page 1250 or 1251, by which of the two reads the bytes better,
-    // unless the one taken leaves a byte undefined where the best does not.
+    // unless another reading is clearly better.
     const Candidate& latin = candidates()[0];
     const Candidate& cyrillic = candidates()[1];
     const Score latin_score = score(latin, counts, 0);
     const Score cyrillic_score = score(cyrillic, counts, 1);
     const bool is_latin = latin_score.cost <= cyrillic_score.cost;
-    const Score& chosen = is_latin ? latin_score : cyrillic_score;
-    if (!(chosen.has_bad && !best_score.has_bad)) {
-      decision.encoding = is_latin ? latin.encoding : cyrillic.encoding;
+    const Candidate& fallback = is_latin ? latin : cyrillic;
+    if (!outdone(*fallback.encoding, score(fallback, counts))) {
+      decision.encoding = fallback.encoding;
       if (decision.basis != Basis::contradicted) decision.basis = Basis::too_few;
       return decision;
     }

@@ -18,7 +18,7 @@ inline constexpr int kOtherLetter = 1;
 inline constexpr int kSymbol = 2;
 inline constexpr int kLetterClasses = 72;
 
-// costs[previous][next]: -log2 P(next | previous) in eighths of a bit.
+// costs[previous][next]: -log2 P(previous, next) in eighths of a bit.
 using LetterCosts = std::array<std::array<uint8_t, kLetterClasses>, kLetterClasses>;
 
 struct Language {

@@ -126,9 +126,22 @@ INSTANTIATE_TEST_SUITE_P(
                      Basis::declared},
         // 0x9A is a control character in ISO 8859-2, a letter in 1250.
         DecisionCase{"too few bytes, declared but a control", meta("iso-8859-2") + "\x9Auma",
-                     "cp1250", Basis::contradicted},
-        // 0x83 (ѓ) is undefined in 1250: never a NUL where 1251 has a letter.
-        DecisionCase{"too few bytes, undefined in 1250", "\x83", "cp1251", Basis::too_few}));
+                     "cp1250", Basis::contradicted}));
+
+// The bytes that code page 1250 leaves undefined are letters elsewhere:
+// however few, they never become NUL bytes.
+TEST(AutoFewBytes, NeverANulWhereAnotherTableHasALetter) {
+  for (const char* page : {"\x81", "\x83", "\x88", "\x90", "\x98",
+                           "a\x83"
+                           "e",
+                           "<p>\x90"
+                           "ak</p>"}) {
+    const std::string output = serbian_filters::recode(page, "auto");
+    EXPECT_EQ(output.find('\0'), std::string::npos)
+        << serbian_filters::detect_encoding(page).encoding;
+    EXPECT_NE(serbian_filters::detect_encoding(page).encoding, "cp1250");
+  }
+}
 
 // A reader that hands out `block` bytes at a time: the declaration and the
 // letters reach the decision across many reads.

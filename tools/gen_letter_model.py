@@ -6,13 +6,17 @@ recodex -auto tells one code page from another.
 The statistics are counted from the word lists of Debian's hunspell
 dictionaries (packages hunspell-sr, -hr, -bs, -sl, -ru): every word of a
 dictionary, lower case, with a word boundary before and after it. For each
-language the model holds the cost, in eighths of a bit, of every letter
-class following every other: -log2 P(next | previous), with add-one-half
-smoothing, capped at 255.
+language the model holds the cost, in eighths of a bit, of every pair of
+neighbouring letter classes: -log2 P(previous, next), with add-one-half
+smoothing, capped at 255. (The probability of the pair, not of the second
+class after the first: a pair whose first class a language never has, a
+Latin letter in Russian, costs as much as any pair it never has.)
 
-The letter classes: 0 is no letter (a blank, a digit, markup, punctuation),
-1 a letter that none of the languages uses often, 2 a symbol (a sign, a
-box-drawing character), then the letters that some language uses often
+The letter classes: 0 is no letter (a blank, a digit, markup, punctuation
+below 0x80; above it spaces, dashes, quotation marks, brackets, the ellipsis
+and the bullet), 1 a letter that none of the languages uses often, 2 a
+symbol (any other sign: a superscript, a fraction, box drawing), then the
+letters that some language uses often
 (at least one in a thousand), a to z first. Each code point above 0x7F that
 one of the code page tables holds gets its class in the generated list, so
 that the program needs no character database of its own.
@@ -50,8 +54,15 @@ LANGUAGES = [
 ]
 
 BOUNDARY, OTHER_LETTER, SYMBOL = 0, 1, 2
+# Characters above 0x7F that stand between words like a blank: spaces,
+# dashes, quotation marks and brackets, the ellipsis and the bullet. Other
+# signs (superscripts, fractions, box drawing, the section sign) are symbols.
+BOUNDARY_CATEGORIES = ("Zs", "Pd", "Pi", "Pf", "Ps", "Pe")
 COMMON_SHARE = 0.001
 SCALE = 8  # eighths of a bit
+# A letter that none of the languages uses often costs this much more, in
+# bits, on each side: word lists hold many foreign names, pages fewer.
+FOREIGN_BITS = 4
 MAX_COST = 255
 
 
@@ -102,8 +113,7 @@ def class_of(c, classes):
         return classes[lower]
     if is_letter(c):
         return OTHER_LETTER
-    category = unicodedata.category(c)
-    if category[0] in "PZN" or c in "\t\n\r":
+    if ord(c) < 0x80 or unicodedata.category(c) in BOUNDARY_CATEGORIES or c in "\u2026\u2022":
         return BOUNDARY
     return SYMBOL
 
@@ -117,11 +127,14 @@ def costs(words, classes, count):
             pairs[previous][current] += 1
             previous = current
         pairs[previous][BOUNDARY] += 1
-    table = []
-    for row in pairs:
-        total = sum(row) + 0.5 * count
-        table.append([min(MAX_COST, round(-math.log2((n + 0.5) / total) * SCALE)) for n in row])
-    return table
+    total = sum(map(sum, pairs)) + 0.5 * count * count
+
+    def cost(previous, current):
+        bits = -math.log2((pairs[previous][current] + 0.5) / total)
+        bits += FOREIGN_BITS * ((previous == OTHER_LETTER) + (current == OTHER_LETTER))
+        return min(MAX_COST, round(bits * SCALE))
+
+    return [[cost(p, c) for c in range(count)] for p in range(count)]
 
 
 def code_points_of_tables():
