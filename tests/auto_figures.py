@@ -9,7 +9,8 @@ gettext catalogues in /usr/share/locale and the manual pages in
 Russian for the Russian tables. Each text is cut into pieces of about 200,
 1024 and 10240 characters, wrapped in HTML, and written in every table
 whose letters it fits (characters other than letters that a table lacks
-become '?'), and in UTF-8. Of every three pages one declares no charset,
+become '?'), and in UTF-8; a piece without a letter above 0x7F, which
+every table reads alike, is left out. Of every three pages one declares no charset,
 one the right one and one a wrong one (the confusion of real sites: code
 page 1250 declared ISO 8859-2 and the other way round, 1251 declared
 KOI8-R, UTF-8 declared 1250 or 1251).
@@ -163,6 +164,8 @@ def make_pages(directory):
             for piece in range(PIECES):
                 start = text.find(" ", piece * (len(text) - size) // PIECES) + 1
                 body = text[start:start + size - len(page("", "windows-1250"))]
+                if letters(body) == 0:
+                    continue  # ASCII alone: every table reads it alike
                 options = [o for o, codec in TABLES.items() if holds(codec, body)] + ["-utf8"]
                 for number, option in enumerate(options):
                     variant = (piece + number) % 3
