@@ -185,32 +185,45 @@ const Detection& Recoder::detected() const noexcept { return state_->detection; 
 
 namespace {
 
-// The converter of this thread's last one-shot call, kept for the next.
-Recoder& cached_recoder(std::string_view name) {
-  const recodex::Encoding* encoding = encoding_named(name);
+// Runs `call` on this thread's converter for `name`: the one of the last
+// one-shot call, kept for the next. While it runs, a one-shot call from a
+// caller's reader or writer with another encoding gets a converter of its
+// own, so that the running one is not replaced under it.
+template <class Call>
+auto with_cached_recoder(std::string_view name, Call&& call) {
+  const recodex::Encoding* encoding = encoding_named(name);  // null: "auto"
   thread_local std::optional<Recoder> recoder;
   thread_local const recodex::Encoding* of = nullptr;
   thread_local bool automatic = false;
+  thread_local int running = 0;
   const bool same = encoding == nullptr
                         ? automatic
                         : !automatic && of != nullptr && of->table == encoding->table &&
                               of->raw_bytes == encoding->raw_bytes;
   if (!recoder || !same) {
+    if (running > 0) {
+      Recoder own(name);
+      return call(own);
+    }
     recoder.emplace(name);
     of = encoding;
     automatic = encoding == nullptr;
   }
-  return *recoder;
+  ++running;
+  struct Done {
+    ~Done() { --running; }
+  } done;
+  return call(*recoder);
 }
 
 }  // namespace
 
 std::string recode(std::string_view input, std::string_view encoding) {
-  return cached_recoder(encoding)(input);
+  return with_cached_recoder(encoding, [&](Recoder& recoder) { return recoder(input); });
 }
 
 void recode(Reader& input, Writer& output, std::string_view encoding) {
-  cached_recoder(encoding)(input, output);
+  with_cached_recoder(encoding, [&](Recoder& recoder) { recoder(input, output); });
 }
 
 }  // namespace serbian_filters

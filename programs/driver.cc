@@ -31,6 +31,8 @@ namespace lex {
 namespace {
 
 std::string g_output_name = "standard output";
+// The standard descriptors that were closed at the start and hold /dev/null.
+bool g_placeholder[3] = {};
 
 const char kLicenceLine[] =
     "License MIT: free to use, change and redistribute; there is NO WARRANTY.";
@@ -57,6 +59,7 @@ void open_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     if (open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY) != fd) std::exit(1);
+    g_placeholder[fd] = true;
   }
 }
 
@@ -119,7 +122,12 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
       ++i;
     } else if (std::strcmp(arg, "-out") == 0) {
       const char* name = parameter(argc, argv, i, "ERROR: -out, parameter missing!\n");
-      int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+      // A closed standard descriptor named through /proc cannot be opened,
+      // as it could not without the placeholder on it.
+      const int named = descriptor_named(name);
+      int fd = named >= 0 && named <= 2 && g_placeholder[named]
+                   ? -1
+                   : open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
       if (fd < 0) exit_with(1, "ERROR: Could not open \"%s\".  Exiting.\n", name);
       if (output_fd >= 0) close(output_fd);
       output_fd = fd;

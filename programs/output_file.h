@@ -13,9 +13,15 @@ namespace lex {
 
 // The stream to write the -out file `name`, open for writing at `fd`, to.
 // `program` names the temporary file. Returns nullptr when no stream can be
-// had. From here on, every exit of the process and SIGINT, SIGTERM and
-// SIGHUP remove the temporary file until commit_output_file.
+// had. From here on, every exit of the process and every signal that ends
+// it from outside (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ and the like,
+// unless started ignored) remove the temporary file until
+// commit_output_file.
 std::FILE* open_output_file(const char* name, int fd, const char* program);
+
+// The descriptor that `name` opens again through /proc ("/dev/stdout",
+// "/dev/fd/2", "/proc/self/fd/1" and links to them), or -1.
+int descriptor_named(const char* name);
 
 // Puts the temporary file, written and closed, in place of the target
 // (nothing to do when writing in place). False when that fails.

@@ -341,6 +341,31 @@ TEST(CInterface, ConvertsFromInsideItsOwnCallback) {
   sf_transliterator_free(handle);
 }
 
+// A read callback whose every block comes from sf_recode with another
+// encoding, under sf_recode_stream: the running converter is left as it was.
+TEST(CInterface, OneShotCallsWithAnotherEncodingInsideAStreamingOne) {
+  static const char kBlock[] =
+      "\xe8"
+      "a\xe8 ";
+  const auto read_recoded = [](void* context, char* buffer, size_t size) -> ptrdiff_t {
+    int& blocks = *static_cast<int*>(context);
+    if (blocks == 3) return 0;
+    ++blocks;
+    char* inner = nullptr;
+    size_t inner_length = 0;
+    if (sf_recode(kBlock, 4, "cp1251", &inner, &inner_length) != SF_OK) return -1;
+    const std::string text = take(inner, inner_length);
+    const size_t length = std::min(size, text.size());
+    text.copy(buffer, length);
+    return static_cast<ptrdiff_t>(length);
+  };
+  int blocks = 0;
+  Sink sink;
+  EXPECT_EQ(sf_recode_stream(read_recoded, &blocks, write_sink, &sink, "cp1250"), SF_OK);
+  const std::string block = serbian_filters::recode(kBlock, "cp1251");
+  EXPECT_EQ(sink.text, serbian_filters::recode(block + block + block, "cp1250"));
+}
+
 // Every pointer that is needed, null in turn: no crash, the output cleared.
 TEST(CInterface, RefusesNullPointers) {
   const sf_options options = sf_default_options();

@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +63,26 @@ TEST(CodePagesTest, DistinctEncodingsHaveDistinctTables) {
     if (!seen) tables.push_back(encoding.table);
   }
   EXPECT_EQ(tables.size(), 24u);
+}
+
+// The package descriptions and the changelog count the 8-bit encodings: the
+// tables besides UTF-8's, aliases once.
+TEST(CodePagesTest, TheTextsOfThePackagesCountTheEncodings) {
+  std::vector<const CodePageTable*> tables;
+  for (const Encoding& encoding : kEncodings)
+    if (!encoding.raw_bytes &&
+        std::find(tables.begin(), tables.end(), encoding.table) == tables.end())
+      tables.push_back(encoding.table);
+  const std::regex count("([0-9]+)\\s+8-bit\\s+encodings");
+  for (const char* name : {"cmake/package_components.cmake", "packaging/changelog.in"}) {
+    std::ifstream file(std::string(SOURCE_DIR) + "/" + name);
+    ASSERT_TRUE(file) << name;
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    int found = 0;
+    for (std::sregex_iterator i(text.begin(), text.end(), count), end; i != end; ++i, ++found)
+      EXPECT_EQ(std::stoul((*i)[1]), tables.size()) << name << ": " << i->str();
+    EXPECT_GT(found, 0) << name;
+  }
 }
 
 TEST(CodePagesTest, RawBytesOnlyForUtf8) {

@@ -4,15 +4,21 @@
 // output, a run interrupted by a signal, stopped by a write error or by a
 // fatal scanner error (the old output file must stay whole, and no
 // temporary file behind), and what replacing the output file keeps (its
-// permission bits, a symbolic link, a second hard link, /dev/stdout).
+// permission bits and extended attributes, a symbolic link, a second hard
+// link, /dev/stdout, a file mounted over it).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +100,15 @@ TEST(ClosedDescriptors, NoFileTakesTheirPlace) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, ran(program, "page.html", "o2.html"));
     EXPECT_EQ(read_file(dir + "/o2.html"), program.output);
+    // Named through /proc, the closed descriptor cannot be opened either.
+    for (const char* name : {"/dev/stdout", "/dev/fd/1"}) {
+      result =
+          run_program(program.path, with(program, {"-in", "page.html", "-out", name}), options);
+      EXPECT_EQ(result.status, 1) << name;
+      EXPECT_NE(result.err.find("ERROR: Could not open \"" + std::string(name) + "\"."),
+                std::string::npos)
+          << result.err;
+    }
     options.close_stdout = false;
 
     // A closed standard input reads as empty.
@@ -153,6 +168,11 @@ TEST(FailedRuns, LeaveTheOldOutputWhole) {
               std::string::npos)
         << result.err;
     unchanged("write error");
+    // The same limit with SIGXFSZ at its default action, which ends the run.
+    limited.file_size_signal = true;
+    result = run_program(program.path, with(program, {"-out", "page.html"}), limited);
+    EXPECT_EQ(result.status, 128 + SIGXFSZ) << result.err;
+    unchanged("file size signal");
 
     result = run_program(program.path, with(program, {"-in", "sub", "-out", "page.html"}), options);
     EXPECT_EQ(result.status, 2);
@@ -177,6 +197,8 @@ int interrupted_run(const Program& program, const std::string& dir, int signal_n
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
+    const rlimit no_core{0, 0};  // SIGQUIT's core would be left in `dir`
+    setrlimit(RLIMIT_CORE, &no_core);
     dup2(input[0], 0);
     dup2(messages[1], 2);
     close(input[0]);
@@ -227,7 +249,8 @@ int interrupted_run(const Program& program, const std::string& dir, int signal_n
 
 TEST(InterruptedRuns, LeaveTheOldOutputWholeAndNoTemporaryFile) {
   for (const Program& program : kPrograms) {
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal_number :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, SIGXFSZ}) {
       SCOPED_TRACE(program.name + " " + strsignal(signal_number));
       const std::string dir = make_temp_dir();
       write_file(dir + "/page.html", kOldPage);
@@ -237,6 +260,25 @@ TEST(InterruptedRuns, LeaveTheOldOutputWholeAndNoTemporaryFile) {
       EXPECT_EQ(read_file(dir + "/page.html"), kOldPage);
       EXPECT_EQ(names_in(dir), std::set<std::string>{"page.html"});
     }
+  }
+}
+
+// The usual way to see only the first message: SIGPIPE ends each run when
+// it writes the second, after the temporary file was made.
+TEST(InterruptedRuns, AClosedPipeForTheMessagesLeavesNoTemporaryFile) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    const std::string dir = make_temp_dir();
+    write_file(dir + "/in.html", program.input);
+    RunOptions options;
+    options.cwd = dir;
+    const RunResult result = run_program(
+        "/bin/sh",
+        {"-c", "for i in 1 2 3 4 5 6 7 8 9 10; do \"$0\" \"$@\" 2>&1 | head -n 1 >/dev/null; done",
+         program.path, "-in", "in.html", "-out", "out.html"},
+        options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.html", "out.html"}));
   }
 }
 
@@ -253,11 +295,18 @@ TEST(ReplacedOutput, KeepsWhatTheUserSees) {
 
     write_file(dir + "/page.html", kOldPage);
     chmod((dir + "/page.html").c_str(), 0604);
+    const bool attributes =
+        setxattr((dir + "/page.html").c_str(), "user.origin", "scan", 4, 0) == 0;
     RunResult result =
         run_program(program.path, with(program, {"-in", "in.html", "-out", "page.html"}), options);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read_file(dir + "/page.html"), program.output);
     EXPECT_EQ(mode_of(dir + "/page.html"), 0604u);
+    if (attributes) {  // where the file system keeps user attributes
+      char value[8] = {};
+      EXPECT_EQ(getxattr((dir + "/page.html").c_str(), "user.origin", value, sizeof value), 4);
+      EXPECT_STREQ(value, "scan");
+    }
 
     mkdir((dir + "/real").c_str(), 0755);
     write_file(dir + "/real/target.html", kOldPage);
@@ -291,6 +340,32 @@ TEST(ReplacedOutput, KeepsWhatTheUserSees) {
 
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.html", "page.html", "real", "link.html",
                                                     "one.html", "two.html", "captured"}));
+  }
+}
+
+// A file bind-mounted over the output (as into a container) cannot be
+// renamed over: the complete output is written into it in place.
+TEST(ReplacedOutput, AMountedFileIsWrittenInPlace) {
+  const std::string dir = make_temp_dir();
+  write_file(dir + "/mounted.html", kOldPage);
+  write_file(dir + "/page.html", "");
+  if (mount((dir + "/mounted.html").c_str(), (dir + "/page.html").c_str(), nullptr, MS_BIND,
+            nullptr) != 0)
+    GTEST_SKIP() << "no bind mount can be made here: " << strerror(errno);
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{dir + "/page.html"};
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    write_file(dir + "/in.html", program.input);
+    RunOptions options;
+    options.cwd = dir;
+    const RunResult result =
+        run_program(program.path, with(program, {"-in", "in.html", "-out", "page.html"}), options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read_file(dir + "/mounted.html"), program.output);
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"in.html", "page.html", "mounted.html"}));
   }
 }
 

@@ -299,4 +299,35 @@ TEST(Library, ConvertsFromInsideItsOwnReader) {
   EXPECT_EQ(cyrillic.text, "ЉубавЊива");
 }
 
+// A reader whose every block comes from a one-shot call with another
+// encoding, under a one-shot streaming call: the inner calls leave the
+// converter that reads from them as it was.
+TEST(Library, OneShotCallsWithAnotherEncodingInsideAStreamingOne) {
+  class Recoding final : public serbian_filters::Reader {
+   public:
+    size_t read(char* buffer, size_t size) override {
+      if (blocks_ == 3) return 0;
+      ++blocks_;
+      const std::string text = serbian_filters::recode(
+          "\xe8"
+          "a\xe8 ",
+          "cp1251");
+      const size_t length = std::min(size, text.size());
+      text.copy(buffer, length);
+      return length;
+    }
+
+   private:
+    int blocks_ = 0;
+  };
+  const std::string block = serbian_filters::recode(
+      "\xe8"
+      "a\xe8 ",
+      "cp1251");
+  Recoding reader;
+  StringWriter writer;
+  serbian_filters::recode(reader, writer, "cp1250");
+  EXPECT_EQ(writer.text, serbian_filters::recode(block + block + block, "cp1250"));
+}
+
 }  // namespace

@@ -101,7 +101,7 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
     if (options.close_stderr) close(2);
     if (options.file_size_limit != 0) {
       // Writing past the limit then fails with EFBIG instead of a signal.
-      signal(SIGXFSZ, SIG_IGN);
+      signal(SIGXFSZ, options.file_size_signal ? SIG_DFL : SIG_IGN);
       const rlim_t size = static_cast<rlim_t>(options.file_size_limit);
       const rlimit limit{size, size};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);

@@ -25,6 +25,9 @@ struct RunOptions {
   bool close_stdout = false;  // start with standard output closed
   bool close_stderr = false;  // start with standard error closed
   long file_size_limit = 0;   // bytes a file may grow to (RLIMIT_FSIZE), when not 0
+  // With a limit: SIGXFSZ at its default action (else ignored, so that a
+  // write past the limit fails with EFBIG).
+  bool file_size_signal = false;
 };
 
 RunResult run_program(const std::string& path, const std::vector<std::string>& args,

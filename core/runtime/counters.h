@@ -18,7 +18,14 @@ enum class Counter : int {
   kStopsRefuted,  // ... where every token was the span's own plain token
   kStopsCopied,   // ... where a token that only echoes was copied (a tag)
   kStopsEmitted,  // ... where a token's one code point was written
-  kStopsLeft,     // ... where the span ended and left the token to others
+  // ... where the span ended and left the token to the scanner's own look
+  // or the match loop: one it may not look at (too near the end of the
+  // bytes at hand, or after a far look that left what follows to the match
+  // loop); one whose look decided nothing or read far; one whose rule does
+  // more than write (a change of condition).
+  kStopsLeftUnlooked,
+  kStopsLeftFar,
+  kStopsLeftAction,
   kLooks,         // automaton looks of a fast path (no memo)
   kLookSteps,     // bytes those looks stepped through
   kBackOffSteps,  // steps of the back-off automaton

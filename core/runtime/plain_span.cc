@@ -166,6 +166,7 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       if (end - (p + from) < static_cast<ptrdiff_t>(kPlainSpanReach + kLongerPlainLookahead) ||
           t.inside[p[from]] || p + from < no_look) {
         decided = false;
+        kind = Counter::kStopsLeftUnlooked;
         break;
       }
       tally(Counter::kLooks);
@@ -180,6 +181,7 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
         if (match.rule == 0 || dfa.rule_output[match.rule] != 0)
           no_look = p + from + (match.rule == 0 ? kLongerPlainLookahead : match.read);
         decided = false;
+        kind = Counter::kStopsLeftFar;
         break;
       }
       // A match with trailing context (a quotation mark before a letter) is
@@ -200,6 +202,7 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       const uint32_t output = dfa.rule_output[match.rule];
       if (output == 0) {
         decided = false;
+        kind = Counter::kStopsLeftAction;
         break;
       }
       flush(from);
@@ -217,7 +220,7 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       from += length;
       at = from;
     }
-    tally(decided ? kind : Counter::kStopsLeft);
+    tally(kind);
     if (!decided) {
       flush(from);
       blocked = stop + 1 - at;

@@ -89,3 +89,28 @@ def test_recode_file_is_recodex(tmp_path):
         out = Collector()
         sf.recode_file(make_source(), out, encoding="cp1250")
         assert out.getvalue() == expected
+
+
+def test_recode_inside_the_reader_of_recode_file():
+    """A reader that calls recode with another encoding for every block leaves
+    the running conversion as it was."""
+    block = sf.recode(b"\xe8a\xe8 ", "cp1251").encode()
+
+    class Recoding(io.RawIOBase):
+        def __init__(self):
+            self.blocks = 0
+
+        def readable(self):
+            return True
+
+        def readinto(self, buffer):
+            if self.blocks == 3:
+                return 0
+            self.blocks += 1
+            data = sf.recode(b"\xe8a\xe8 ", "cp1251").encode()
+            buffer[:len(data)] = data
+            return len(data)
+
+    target = io.BytesIO()
+    sf.recode_file(Recoding(), target, "cp1250")
+    assert target.getvalue().decode() == sf.recode(block * 3, "cp1250")
