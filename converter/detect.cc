@@ -8,7 +8,7 @@
 // cheapest language makes of all the pairs, plus a fixed price for each
 // byte that it leaves undefined or reads as a control character. Tables
 // that read every byte of the sample alike cost the same, and the first of
-// them in kPreferred order is taken (the declared one before all).
+// them in the order of candidates() is taken (the declared one before all).
 #include "converter/detect.h"
 
 #include <algorithm>
@@ -125,11 +125,13 @@ Counts count(std::string_view sample) {
 
 struct Score {
   uint64_t cost = std::numeric_limits<uint64_t>::max();
-  bool cyrillic = false;  // of the cheapest language
-  bool has_bad = false;   // a byte of the sample is undefined or a control
+  bool has_bad = false;  // a byte of the sample is undefined or a control
 };
 
-Score score(const Candidate& candidate, const Counts& counts, int script = -1) {
+enum class Script { any, latin, cyrillic };
+
+// What `candidate` costs in its cheapest language (of `script`).
+Score score(const Candidate& candidate, const Counts& counts, Script script = Script::any) {
   Score result;
   uint64_t bad_cost = 0;
   for (int b = 0; b < 128; ++b) {
@@ -139,15 +141,12 @@ Score score(const Candidate& candidate, const Counts& counts, int script = -1) {
     }
   }
   for (const Language& language : kLanguages) {
-    if (script >= 0 && language.cyrillic != (script == 1)) continue;
+    if (script != Script::any && language.cyrillic != (script == Script::cyrillic)) continue;
     uint64_t cost = bad_cost;
     for (const Counts::Pair& pair : counts.pairs)
       cost += uint64_t{pair.count} *
               (*language.costs)[candidate.classes[pair.first]][candidate.classes[pair.second]];
-    if (cost < result.cost) {
-      result.cost = cost;
-      result.cyrillic = language.cyrillic;
-    }
+    result.cost = std::min(result.cost, cost);
   }
   return result;
 }
@@ -297,8 +296,8 @@ Decision decide(std::string_view sample, bool complete) {
     // unless another reading is clearly better.
     const Candidate& latin = candidates()[0];
     const Candidate& cyrillic = candidates()[1];
-    const Score latin_score = score(latin, counts, 0);
-    const Score cyrillic_score = score(cyrillic, counts, 1);
+    const Score latin_score = score(latin, counts, Script::latin);
+    const Score cyrillic_score = score(cyrillic, counts, Script::cyrillic);
     const bool is_latin = latin_score.cost <= cyrillic_score.cost;
     const Candidate& fallback = is_latin ? latin : cyrillic;
     if (!outdone(*fallback.encoding, score(fallback, counts))) {

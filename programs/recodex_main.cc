@@ -16,12 +16,12 @@ namespace {
 const recodex::Encoding* g_encoding = nullptr;
 bool g_auto = false;
 
-// The specified options first, exactly as written; then -auto, -l and the
+// The options of the help text first, exactly as written; then -auto, -l and the
 // other spellings of the tables, in any case.
 bool take_encoding(const char* arg) {
   const recodex::Encoding* encoding = nullptr;
-  for (const recodex::Encoding& specified : recodex::kEncodings)
-    if (encoding == nullptr && std::strcmp(arg, specified.option) == 0) encoding = &specified;
+  for (const recodex::Encoding& listed : recodex::kEncodings)
+    if (encoding == nullptr && std::strcmp(arg, listed.option) == 0) encoding = &listed;
   const bool automatic = encoding == nullptr && recodex::is_auto_option(arg);
   if (encoding == nullptr && !automatic) {
     if (recodex::is_list_option(arg)) recodex::list_encodings();

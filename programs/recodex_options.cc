@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// recodex's encoding options beyond the specified ones (see recodex_options.h).
+// recodex's encoding options beyond those of the help text (see recodex_options.h).
 #include "programs/recodex_options.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What recodex's command line adds to the specified encoding options: -auto,
+// What recodex's command line adds to the encoding options of its help text: -auto,
 // the other spellings of each table, -l and --list, the hint after an
 // unknown option, and the runs of -auto and of a named table.
 #pragma once
