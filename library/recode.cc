@@ -150,10 +150,11 @@ Recoder::Recoder(Recoder&&) noexcept = default;
 Recoder& Recoder::operator=(Recoder&&) noexcept = default;
 
 std::string Recoder::operator()(std::string_view input) {
-  const recodex::Encoding* encoding = state_->named;
+  State& state = detail::state_of(state_, "Recoder");
+  const recodex::Encoding* encoding = state.named;
   if (encoding == nullptr) {
     const size_t length = std::min(input.size(), recodex::kSampleBytes);
-    encoding = &state_->take(detail::with_memory_error(
+    encoding = &state.take(detail::with_memory_error(
         [&] { return recodex::decide(input.substr(0, length), length == input.size()); }));
   }
   std::string output;
@@ -163,25 +164,29 @@ std::string Recoder::operator()(std::string_view input) {
   });
   lex::MemorySource source(input);
   lex::StringSink sink(output);
-  state_->run_as(*encoding, source, sink, nullptr);
+  state.run_as(*encoding, source, sink, nullptr);
   return output;
 }
 
 void Recoder::operator()(Reader& input, Writer& output) {
+  State& state = detail::state_of(state_, "Recoder");
   detail::ReaderSource source(input);
   detail::WriterSink sink(output);
-  if (state_->named != nullptr) {
-    state_->run_as(*state_->named, source, sink, &source);
+  if (state.named != nullptr) {
+    state.run_as(*state.named, source, sink, &source);
     return;
   }
   // A failed read while the sample is read ends the sample: the run
   // converts it and then reports the failure.
   std::optional<recodex::AutoSource> sampled;
   detail::with_memory_error([&] { return &sampled.emplace(source); });
-  state_->run_as(state_->take(sampled->decision()), *sampled, sink, &source);
+  state.run_as(state.take(sampled->decision()), *sampled, sink, &source);
 }
 
-const Detection& Recoder::detected() const noexcept { return state_->detection; }
+const Detection& Recoder::detected() const noexcept {
+  static const Detection none{};  // of one that was moved from
+  return state_ != nullptr ? state_->detection : none;
+}
 
 namespace {
 

@@ -3,7 +3,9 @@
 // the time of a run goes. Built only with -DFILTERS_COUNTERS=ON: otherwise
 // tally() is empty and costs nothing. Each thread counts on its own; a run
 // adds its counts to the totals when it ends, and the totals are printed
-// to standard error when the process exits (docs/performance.md says how
+// to standard error when the process exits, where the environment variable
+// LEX_COUNTERS is set (so that the tests, which read what the programs
+// print there, run unchanged in such a build; docs/performance.md says how
 // to read them).
 #pragma once
 
