@@ -211,13 +211,13 @@ class Scanner : public ScannerCore {
 
 template <class Program>
 void Scanner<Program>::run(ByteSource& input, int condition) {
+  [[maybe_unused]] const CountsOfRun counts;
   buffer_.open(input, &out_);
   scan(condition);
 }
 
 template <class Program>
 void Scanner<Program>::scan(int condition) {
-  const CountsOfRun counts;
   pos_ = 0;
   fast_run_blocked_ = 0;
   plain_blocked_ = 0;

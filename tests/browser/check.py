@@ -304,10 +304,19 @@ class DevTools:
         return result["result"].get("value")
 
     def wait_for(self, expression, what, seconds=120):
+        """Until `expression` is true; while the page is still loading it
+        may throw, which counts as not yet."""
         deadline = time.monotonic() + seconds
-        while not self.evaluate(expression):
+        while True:
+            try:
+                if self.evaluate(expression):
+                    return
+            except RuntimeError as error:
+                last = error
+            else:
+                last = None
             if time.monotonic() > deadline:
-                raise RuntimeError(f"timed out waiting for {what}")
+                raise RuntimeError(f"timed out waiting for {what}" + (f": {last}" if last else ""))
             time.sleep(0.05)
 
     def key(self, name, code):
