@@ -10,7 +10,7 @@
 namespace lex {
 
 ScanBuffer::~ScanBuffer() {
-  std::free(storage_);
+  if (storage_ != nullptr) std::free(storage_ - 1);
   std::free(marks_);
 }
 
@@ -24,18 +24,22 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
   output_ = output;
   if (storage_ == nullptr) {
     capacity_ = kInitialCapacity;
-    storage_ = static_cast<uint8_t*>(std::calloc(capacity_ + 2, 1));
+    auto* storage = static_cast<uint8_t*>(std::calloc(capacity_ + 3, 1));
     marks_ = static_cast<Mark*>(std::calloc(capacity_ + 2, sizeof(Mark)));
-    if (storage_ == nullptr || marks_ == nullptr) fail(kNoBufferMemory);
+    if (storage == nullptr || marks_ == nullptr) {
+      std::free(storage);
+      fail(kNoBufferMemory);
+    }
+    storage_ = storage + 1;
   } else {
     // The storage of an earlier scan: every scan starts at the initial
     // capacity (and grows as the first did), with the end marks and the
     // first position's mark as a new buffer has them.
     if (capacity_ > kInitialCapacity) {
       // Bytes first: marks that stay larger than needed are harmless.
-      auto* storage = static_cast<uint8_t*>(std::realloc(storage_, kInitialCapacity + 2));
+      auto* storage = static_cast<uint8_t*>(std::realloc(storage_ - 1, kInitialCapacity + 3));
       if (storage != nullptr) {
-        storage_ = storage;
+        storage_ = storage + 1;
         capacity_ = kInitialCapacity;
         auto* marks =
             static_cast<Mark*>(std::realloc(marks_, (kInitialCapacity + 2) * sizeof(Mark)));
@@ -46,15 +50,16 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
     storage_[1] = 0;
     marks_[0] = 0;
   }
+  storage_[-1] = 0;  // the start of the input is no word's inside
   held_ = 0;
   clean_ = 0;
   at_end_ = false;
 }
 
 bool ScanBuffer::resize(size_t capacity) {
-  auto* storage = static_cast<uint8_t*>(std::realloc(storage_, capacity + 2));
+  auto* storage = static_cast<uint8_t*>(std::realloc(storage_ - 1, capacity + 3));
   if (storage == nullptr) return false;
-  storage_ = storage;
+  storage_ = storage + 1;
   auto* marks = static_cast<Mark*>(std::realloc(marks_, (capacity + 2) * sizeof(Mark)));
   if (marks == nullptr) return false;  // storage larger than needed: harmless
   marks_ = marks;
@@ -81,6 +86,7 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
   const size_t pending = held_ - keep_from;
   if (keep_from > 0) {
     moved = keep_from;
+    storage_[-1] = storage_[keep_from - 1];
     std::memmove(storage_, storage_ + keep_from, pending);
     // Marks are kept for the positions inside the pending text and its end.
     std::memmove(marks_, marks_ + keep_from, (pending + 1) * sizeof(Mark));
