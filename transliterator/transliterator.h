@@ -39,7 +39,9 @@ class Transliterator {
     words_ = words != nullptr && !words->empty() ? words : nullptr;
   }
   size_t word_reach() const { return words_ != nullptr ? words_->longest() + 1 : 0; }
-  bool may_take_word(const uint8_t* p) const { return words_->may_start(p); }
+  bool may_take_word(const uint8_t* p, const uint8_t* end) const {
+    return words_->may_match(p, end);
+  }
   bool take_word(int condition, const uint8_t* p, const uint8_t* end, lex::WordTaken& taken) const;
 
  private:

@@ -3,7 +3,7 @@
 #include "transliterator/word_list.h"
 
 #include <algorithm>
-#include <map>
+#include <deque>
 
 #include "core/runtime/tables.h"
 
@@ -76,26 +76,30 @@ uint32_t capital(uint32_t c) {
 
 enum class Case { kAsWritten, kSmall, kCapitalFirst, kCapitals };
 
-std::string in_case(const std::string& text, Case form) {
-  std::vector<uint32_t> codes;
-  decode(text, codes);
+// The text (valid UTF-8) in a case form, one code point at a time.
+std::string in_case(std::string_view text, Case form) {
   std::string out;
-  for (size_t i = 0; i < codes.size(); ++i) {
-    const uint32_t c = codes[i];
+  out.reserve(text.size() + 4);
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<uint8_t>(text[i + k]) & 0x3F);
     switch (form) {
       case Case::kAsWritten:
-        encode(c, out);
         break;
       case Case::kSmall:
-        encode(small(c), out);
+        c = small(c);
         break;
       case Case::kCapitalFirst:
-        encode(i == 0 ? capital(c) : small(c), out);
+        c = i == 0 ? capital(c) : small(c);
         break;
       case Case::kCapitals:
-        encode(capital(c), out);
+        c = capital(c);
         break;
     }
+    encode(c, out);
+    i += length;
   }
   return out;
 }
@@ -170,32 +174,27 @@ std::vector<WordEntry> word_entries(const std::vector<std::pair<std::string, std
 }
 
 WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
-  nodes_.emplace_back();
-  // The children of each node while the trie is built, by byte.
-  std::vector<std::map<uint8_t, uint32_t>> children(1);
-  std::vector<int32_t> form_at(1, -1);
-  auto insert = [&](const std::string& input, int32_t form) {
-    uint32_t node = 0;
-    for (const char c : input) {
-      const auto byte = static_cast<uint8_t>(c);
-      auto [at, added] = children[node].try_emplace(byte, static_cast<uint32_t>(children.size()));
-      if (added) {
-        children.emplace_back();
-        form_at.push_back(-1);
-      }
-      node = at->second;
-    }
-    if (form_at[node] < 0) form_at[node] = form;  // the first entry of a form wins
+  // Every case form of every entry, with what is written for it; of equal
+  // forms the first entry's counts.
+  struct Input {
+    std::string bytes;
+    uint32_t form;
   };
+  std::vector<Input> inputs;
   for (const WordEntry& entry : entries) {
     const bool stays = entry.written.empty();
     if (to_latin && stays) continue;
     const std::string& from = to_latin ? entry.written : entry.word;
     const std::string& to = to_latin ? entry.word : entry.written;
+    std::string seen[4];
+    int count = 0;
     for (const Case form : {Case::kAsWritten, Case::kSmall, Case::kCapitalFirst, Case::kCapitals}) {
-      const std::string input = in_case(from, form);
-      forms_.push_back({input, stays ? input : in_case(to, form), stays, entry.whole});
-      insert(input, static_cast<int32_t>(forms_.size() - 1));
+      std::string input = in_case(from, form);
+      // A form that an earlier one of the entry already is (a word in
+      // small letters) is held once.
+      if (std::find(seen, seen + count, input) != seen + count) continue;
+      seen[count++] = input;
+      forms_.push_back({stays ? std::string() : in_case(to, form), stays, entry.whole});
       longest_ = std::max(longest_, input.size());
       const auto first = static_cast<uint8_t>(input[0]);
       if (input.size() == 1) {
@@ -205,30 +204,89 @@ WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
         first_pairs_[static_cast<size_t>(first) << 5 | second >> 3] |=
             static_cast<uint8_t>(1u << (second & 7));
       }
+      inputs.push_back({std::move(input), static_cast<uint32_t>(forms_.size() - 1)});
     }
   }
-  // The flat trie, children in byte order.
-  nodes_.assign(children.size(), Node{});
-  for (size_t n = 0; n < children.size(); ++n) {
-    nodes_[n].first_child = static_cast<uint32_t>(edges_.size());
-    nodes_[n].child_count = static_cast<uint32_t>(children[n].size());
-    nodes_[n].form = form_at[n];
-    for (const auto& [byte, child] : children[n]) edges_.push_back({byte, child});
+  // The trie level by level, sorting as it goes (a radix sort from the
+  // first byte): a node is a range of `order`, the inputs that share its
+  // bytes, ordered there by the byte after them (of equal inputs, the first
+  // entry's first); its children, the ranges that share one byte more,
+  // follow each other in `edges_`.
+  std::vector<uint32_t> order(inputs.size()), spare(inputs.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  struct Pending {
+    uint32_t lo, hi, depth;
+  };
+  std::deque<Pending> queue{{0, static_cast<uint32_t>(inputs.size()), 0}};
+  size_t queued = 1;  // the nodes made so far
+  auto byte_at = [&inputs](uint32_t i, size_t depth) {
+    const std::string& bytes = inputs[i].bytes;
+    return depth < bytes.size() ? static_cast<uint8_t>(bytes[depth]) + 1 : 0;  // 0: ends here
+  };
+  while (!queue.empty()) {
+    auto [lo, hi, depth] = queue.front();
+    queue.pop_front();
+    // A stable sort of the range by the byte at `depth`: by insertion in a
+    // short range, else by counting.
+    if (hi - lo <= 32) {
+      for (size_t i = lo + 1; i < hi; ++i) {
+        const uint32_t moving = order[i];
+        const int byte = byte_at(moving, depth);
+        size_t j = i;
+        for (; j > lo && byte_at(order[j - 1], depth) > byte; --j) order[j] = order[j - 1];
+        order[j] = moving;
+      }
+    } else {
+      uint32_t counts[258] = {};
+      for (size_t i = lo; i < hi; ++i) ++counts[byte_at(order[i], depth) + 1];
+      for (int b = 1; b < 258; ++b) counts[b] += counts[b - 1];
+      for (size_t i = lo; i < hi; ++i) spare[lo + counts[byte_at(order[i], depth)]++] = order[i];
+      std::copy(spare.begin() + static_cast<ptrdiff_t>(lo),
+                spare.begin() + static_cast<ptrdiff_t>(hi),
+                order.begin() + static_cast<ptrdiff_t>(lo));
+    }
+    Node node;
+    if (lo < hi && byte_at(order[lo], depth) == 0) {
+      node.form = static_cast<int32_t>(inputs[order[lo]].form);
+      while (lo < hi && byte_at(order[lo], depth) == 0) ++lo;
+    }
+    node.first_child = static_cast<uint32_t>(edges_.size());
+    while (lo < hi) {
+      const int byte = byte_at(order[lo], depth);
+      size_t group = lo;
+      while (group < hi && byte_at(order[group], depth) == byte) ++group;
+      edges_.push_back({static_cast<uint8_t>(byte - 1), static_cast<uint32_t>(queued++)});
+      queue.push_back({lo, static_cast<uint32_t>(group), depth + 1});
+      lo = static_cast<uint32_t>(group);
+    }
+    node.child_count = static_cast<uint32_t>(edges_.size() - node.first_child);
+    nodes_.push_back(node);
   }
+  for (uint32_t e = 0; e < nodes_[0].child_count; ++e) root_[edges_[e].byte] = edges_[e].node;
 }
 
-bool WordList::match(const uint8_t* p, const uint8_t* end, WordMatch& found) const {
+bool WordList::match(const uint8_t* p, const uint8_t* end, WordMatch& found, bool* ran_out) const {
   // The forms that end along the way, longest last.
   int32_t ends[64];
   size_t lengths[64];
   size_t count = 0;
   uint32_t node = 0;
+  if (ran_out != nullptr) *ran_out = false;
   for (const uint8_t* q = p;; ++q) {
     if (nodes_[node].form >= 0 && count < 64) {
       ends[count] = nodes_[node].form;
       lengths[count++] = static_cast<size_t>(q - p);
     }
-    if (q == end) break;
+    if (q == end) {
+      if (ran_out != nullptr) *ran_out = true;
+      break;
+    }
+    if (node == 0) {
+      // The root's children by byte, one lookup.
+      node = root_[*q];
+      if (node == 0) break;
+      continue;
+    }
     const Edge* first = edges_.data() + nodes_[node].first_child;
     const Edge* last = first + nodes_[node].child_count;
     const Edge* at =
@@ -242,7 +300,8 @@ bool WordList::match(const uint8_t* p, const uint8_t* end, WordMatch& found) con
     // A whole word ends where the next byte is no letter (or the input ends).
     if (form.whole && p + length < end && lex::is_word_byte(p[length])) continue;
     found.length = length;
-    found.written = form.written;
+    found.written = form.stays ? std::string_view(reinterpret_cast<const char*>(p), length)
+                               : std::string_view(form.written);
     found.stays = form.stays;
     return true;
   }

@@ -82,23 +82,25 @@ class WordList {
   // `end` at hand, `end` the end of the input when `at_end`); false when
   // none does. A match may take more bytes than are at hand only at the
   // end of the input.
-  bool match(const uint8_t* p, const uint8_t* end, WordMatch& found) const;
+  // With `ran_out`, whether the walk read up to `end`.
+  bool match(const uint8_t* p, const uint8_t* end, WordMatch& found, bool* ran_out = nullptr) const;
 
-  // Whether a word that some entry may match starts at p (the byte before
-  // it is no letter): a cheap test of its first two bytes' small forms.
-  bool may_start(const uint8_t* p) const {
-    return (first_pairs_[pair_key(p)] >> (p[1] & 7) & 1) != 0 || single_[p[0]];
+  // Whether an entry may match at p, where a word starts, with the bytes
+  // up to `end` at hand: it does, or the bytes at hand do not tell.
+  bool may_match(const uint8_t* p, const uint8_t* end) const {
+    if ((first_pairs_[pair_key(p)] >> (p[1] & 7) & 1) == 0 && !single_[p[0]]) return false;
+    WordMatch found;
+    bool ran_out;
+    return match(p, end, found, &ran_out) || ran_out;
   }
 
  private:
   struct Form {
-    std::string input;    // the bytes matched (one case form of the entry)
-    std::string written;  // what is written for them
-    bool stays;
+    std::string written;  // what is written for one case form of an entry
+    bool stays;           // or the input itself
     bool whole;
   };
   static size_t pair_key(const uint8_t* p) { return static_cast<size_t>(p[0]) << 5 | (p[1] >> 3); }
-  void add(const std::string& input, const std::string& written, bool stays, bool whole);
 
   // The trie over the forms' bytes: node 0 is the root; a node's children
   // are the range [first_child, first_child + child_count) of `edges`,
@@ -114,6 +116,7 @@ class WordList {
   };
   std::vector<Node> nodes_;
   std::vector<Edge> edges_;
+  std::vector<uint32_t> root_ = std::vector<uint32_t>(256, 0);  // the root's child by byte
   std::vector<Form> forms_;
   size_t longest_ = 0;
   // Bit (second byte & 7) of first_pairs_[first << 5 | second >> 3]: a form

@@ -189,7 +189,8 @@ class ScannerCore {
 //  - words of the program's own, taken where a word starts before the
 //    rules (a user's word list): size_t word_reach() const, the bytes a
 //    word needs at hand (0: no words); bool may_take_word(const uint8_t*
-//    p) const, a cheap test that a word may start at p; and bool
+//    p, const uint8_t* end) const, false where no word starts at p (the
+//    bytes up to `end` at hand); and bool
 //    take_word(int condition, const uint8_t* p, const uint8_t* end,
 //    WordTaken&), which decides it with the bytes up to `end` at hand (all
 //    there are, where it is the end of the input). The scanner takes such a
@@ -207,7 +208,7 @@ struct WordTaken {
 template <class Program>
 concept TakesWords = requires(Program& p, const uint8_t* b, WordTaken& w) {
   { p.word_reach() } -> std::convertible_to<size_t>;
-  { p.may_take_word(b) } -> std::convertible_to<bool>;
+  { p.may_take_word(b, b) } -> std::convertible_to<bool>;
   { p.take_word(0, b, b, w) } -> std::convertible_to<bool>;
 };
 
@@ -539,7 +540,12 @@ bool Scanner<Program>::take_word() {
       // The look's marks inside its match led to an accept: no failures.
       buffer_.clear_marks(pos_, end);
       if (end <= pos_ + letters || tables_.rule_output[rule] != kEchoOutput) {
-        out_.write(reinterpret_cast<const uint8_t*>(word.written.data()), word.written.size());
+        // A word that stays is written from the input, which the look may
+        // have moved.
+        if (word.stays)
+          out_.write(buffer_.bytes() + pos_, word.length);
+        else
+          out_.write(reinterpret_cast<const uint8_t*>(word.written.data()), word.written.size());
         pos_ += word.length;
         keep_word_ = word.stays;
         words_from_ = pos_;
@@ -552,7 +558,9 @@ bool Scanner<Program>::take_word() {
     // is tested again when more are read.
     const size_t last = more ? buffer_.held() - 1 : buffer_.held();
     size_t next = pos_ + 1;
-    while (next < last && (is_word_byte(bytes[next - 1]) || !program_.may_take_word(bytes + next)))
+    const uint8_t* const held_end = bytes + buffer_.held();
+    while (next < last &&
+           (is_word_byte(bytes[next - 1]) || !program_.may_take_word(bytes + next, held_end)))
       ++next;
     words_from_ = next;
   }
