@@ -40,6 +40,7 @@ int status_of(ErrorCode code) noexcept {
     case ErrorCode::out_of_memory:
       return SF_OUT_OF_MEMORY;
     case ErrorCode::internal:
+    case ErrorCode::moved_from:  // a handle holds a converter never moved from
       break;
   }
   return SF_INTERNAL;

@@ -81,11 +81,11 @@ Recoder::Recoder(Recoder&&) noexcept = default;
 Recoder& Recoder::operator=(Recoder&&) noexcept = default;
 
 std::string Recoder::operator()(std::string_view input) {
-  return detail::convert_string(*state_, input, input.size());
+  return detail::convert_string(detail::state_of(state_, "Recoder"), input, input.size());
 }
 
 void Recoder::operator()(Reader& input, Writer& output) {
-  detail::convert_stream(*state_, input, output);
+  detail::convert_stream(detail::state_of(state_, "Recoder"), input, output);
 }
 
 namespace {

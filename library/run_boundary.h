@@ -6,6 +6,7 @@
 // fresh state of its own.
 #pragma once
 
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -58,6 +59,15 @@ void run_on(State& state, Args&&... args) {
     ~Release() { busy = false; }
   } release{state.busy};
   state.scan(args...);
+}
+
+// The state of a converter called as `type`, which one that was moved from
+// no longer has.
+template <class State>
+State& state_of(const std::unique_ptr<State>& state, const char* type) {
+  if (state == nullptr)
+    throw Error(ErrorCode::moved_from, std::string("a moved-from ") + type + " was called");
+  return *state;
 }
 
 // A converter's call on a string; `room` is the output's first capacity.

@@ -39,6 +39,7 @@ enum class ErrorCode {
   write_failed,          // the output could not be written
   out_of_memory,         // memory ran out (or a match grew past what can be held)
   internal,              // a fault of the library itself; never expected
+  moved_from,            // a Recoder or Transliterator called after it was moved from
 };
 
 class Error : public std::runtime_error {
@@ -77,7 +78,9 @@ std::vector<std::string> encodings();
 bool is_encoding(std::string_view name) noexcept;
 
 // A converter from one encoding, to be used again and again (it keeps its
-// buffers from call to call). Throws Error(unknown_encoding).
+// buffers from call to call). Throws Error(unknown_encoding). One that was
+// moved from may be assigned to or destroyed; a call throws
+// Error(moved_from).
 class Recoder {
  public:
   explicit Recoder(std::string_view encoding);
@@ -108,7 +111,9 @@ struct Options {
                             // without -nosig
 };
 
-// A transliterator with fixed options, to be used again and again.
+// A transliterator with fixed options, to be used again and again. One
+// that was moved from may be assigned to or destroyed; a call throws
+// Error(moved_from).
 class Transliterator {
  public:
   explicit Transliterator(const Options& options = {});

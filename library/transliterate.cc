@@ -46,11 +46,12 @@ Transliterator& Transliterator::operator=(Transliterator&&) noexcept = default;
 
 std::string Transliterator::operator()(std::string_view input) {
   // Cyrillic letters take two bytes where Latin ones take one.
-  return detail::convert_string(*state_, input, input.size() + input.size() / 2);
+  return detail::convert_string(detail::state_of(state_, "Transliterator"), input,
+                                input.size() + input.size() / 2);
 }
 
 void Transliterator::operator()(Reader& input, Writer& output) {
-  detail::convert_stream(*state_, input, output);
+  detail::convert_stream(detail::state_of(state_, "Transliterator"), input, output);
 }
 
 namespace {

@@ -77,6 +77,26 @@ void read_word_lists() {
   g_settings.words = std::make_shared<const kirilex::WordList>(entries, g_settings.to_latin);
 }
 
+// The start of --help: kirilex's own options, one entry each.
+std::string usage() {
+  return "Usage: kirilex [OPTION]...\n"
+         "Transliterate a Serbian Latin page or text in UTF-8 to Serbian Cyrillic (or,\n"
+         "with -latin, Cyrillic to Latin), from standard input to standard output.\n"
+         "Markup, scripts, addresses and the forms that stay in Latin are kept, and\n"
+         "in a page a passage between <lang> and </lang> too. A signature comment\n"
+         "follows the output.\n"
+         "\n"
+         "  -text          plain text: no markup is recognised, tags and references\n"
+         "                 are converted as text\n"
+         "  -nosig         do not append the signature comment\n"
+         "  -dict          write dz, lj and nj as two letters in the words of the\n"
+         "                 built-in dictionary in which they are two letters\n"
+         "  -latin         transliterate Cyrillic to Latin instead (-dict has no\n"
+         "                 effect then)\n"
+         "  -words FILE    words of your own, one a line: a word kept as it is, or a\n"
+         "                 word, a tab and the word in Cyrillic (may be repeated)\n";
+}
+
 void transliterate(lex::ByteSource& input, lex::ByteSink& output) {
   kirilex::run(g_settings, input, output);
 }
@@ -84,7 +104,7 @@ void transliterate(lex::ByteSource& input, lex::ByteSink& output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const lex::FilterProgram program{"kirilex",   "0.989",         kirilex::kHelpText,
-                                   take_option, read_word_lists, transliterate};
+  const lex::FilterProgram program{
+      "kirilex", "0.989", kirilex::kHelpText, take_option, read_word_lists, transliterate, usage};
   return lex::run_filter(program, argc, argv);
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "programs/stream_calls.h"
+
 namespace lex {
 namespace {
 
@@ -143,18 +145,6 @@ bool copy_attributes(int from, int to) {
     const ssize_t got = fgetxattr(from, name, value.data(), value.size());
     if (got < 0 || fsetxattr(to, name, value.data(), static_cast<size_t>(got), 0) != 0)
       return false;
-  }
-  return true;
-}
-
-// Writes all of `size` bytes at `data` to `fd`.
-bool write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
   }
   return true;
 }

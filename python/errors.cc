@@ -23,6 +23,7 @@ PyObject* exception_of(ErrorCode code) {
     case ErrorCode::write_failed:
       return PyExc_OSError;
     case ErrorCode::internal:
+    case ErrorCode::moved_from:  // the module moves no converter
       break;
   }
   return library_error;

@@ -206,8 +206,16 @@ Window decode_window(const uint8_t*& in, const uint8_t* end, Unit*& out, Unit* o
   const size_t available = static_cast<size_t>(end - in);
   const size_t n = available < 32 ? available : 32;
   const __mmask32 lanes = static_cast<__mmask32>(low_bits(n));
-  const __m512i b0 = load_words(in, available, 0), b1 = load_words(in, available, 1),
-                b2 = load_words(in, available, 2);
+  __m512i b0, b1, b2;
+  if (available >= 34) {
+    b0 = widen8to16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)));
+    b1 = widen8to16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 1)));
+    b2 = widen8to16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 2)));
+  } else {
+    b0 = load_words(in, available, 0);
+    b1 = load_words(in, available, 1);
+    b2 = load_words(in, available, 2);
+  }
   auto top_is = [](__m512i b, int mask, int value) {
     return _mm512_cmpeq_epi16_mask(_mm512_and_si512(b, _mm512_set1_epi16(static_cast<short>(mask))),
                                    _mm512_set1_epi16(static_cast<short>(value)));
@@ -217,23 +225,28 @@ Window decode_window(const uint8_t*& in, const uint8_t* end, Unit*& out, Unit* o
   const __mmask32 lead2 = lanes & top_is(b0, 0xE0, 0xC0), lead3 = lanes & top_is(b0, 0xF0, 0xE0);
   if ((lanes & _mm512_cmpge_epu16_mask(b0, _mm512_set1_epi16(0xF0))) != 0)
     return Window::kFourBytes;
-  const __mmask32 leads = lead2 | lead3;
   const __mmask32 overlong2 = lead2 & _mm512_cmplt_epu16_mask(b0, _mm512_set1_epi16(0xC2));
-  const __mmask32 overlong3 = lead3 & _mm512_cmpeq_epi16_mask(b0, _mm512_set1_epi16(0xE0)) &
-                              _mm512_cmplt_epu16_mask(b1, _mm512_set1_epi16(0xA0));
-  const __mmask32 surrogate = lead3 & _mm512_cmpeq_epi16_mask(b0, _mm512_set1_epi16(0xED)) &
-                              _mm512_cmpge_epu16_mask(b1, _mm512_set1_epi16(0xA0));
-  const __mmask32 stray = cont0 & ~((leads << 1) | (lead3 << 2));
-  if ((leads & ~cont1) | (lead3 & ~cont2) | overlong2 | overlong3 | surrogate | stray)
-    return Window::kInvalid;
   const __m512i six = _mm512_set1_epi16(0x3F);
   const __m512i low1 = _mm512_and_si512(b1, six);
   const __m512i two =
       _mm512_or_si512(shl16(_mm512_and_si512(b0, _mm512_set1_epi16(0x1F)), 6), low1);
-  const __m512i three =
-      _mm512_or_si512(_mm512_or_si512(shl16(b0, 12), shl16(low1, 6)), _mm512_and_si512(b2, six));
   __m512i units = _mm512_mask_mov_epi16(b0, lead2, two);
-  units = _mm512_mask_mov_epi16(units, lead3, three);
+  if (lead3 == 0) {
+    // Characters of one and two bytes only (most windows of Cyrillic text).
+    if ((lead2 & ~cont1) | overlong2 | (cont0 & ~(lead2 << 1))) return Window::kInvalid;
+  } else {
+    const __mmask32 leads = lead2 | lead3;
+    const __mmask32 overlong3 = lead3 & _mm512_cmpeq_epi16_mask(b0, _mm512_set1_epi16(0xE0)) &
+                                _mm512_cmplt_epu16_mask(b1, _mm512_set1_epi16(0xA0));
+    const __mmask32 surrogate = lead3 & _mm512_cmpeq_epi16_mask(b0, _mm512_set1_epi16(0xED)) &
+                                _mm512_cmpge_epu16_mask(b1, _mm512_set1_epi16(0xA0));
+    const __mmask32 stray = cont0 & ~((leads << 1) | (lead3 << 2));
+    if ((leads & ~cont1) | (lead3 & ~cont2) | overlong2 | overlong3 | surrogate | stray)
+      return Window::kInvalid;
+    const __m512i three =
+        _mm512_or_si512(_mm512_or_si512(shl16(b0, 12), shl16(low1, 6)), _mm512_and_si512(b2, six));
+    units = _mm512_mask_mov_epi16(units, lead3, three);
+  }
   const __mmask32 chars = lanes & ~cont0;
   if constexpr (sizeof(Unit) == 1) {
     if (_mm512_mask_cmpgt_epu16_mask(chars, units, _mm512_set1_epi16(0xFF)) != 0)
@@ -244,10 +257,14 @@ Window decode_window(const uint8_t*& in, const uint8_t* end, Unit*& out, Unit* o
   store_units(_mm512_maskz_compress_epi16(chars, units), count, out);
   out += count;
   // The bytes of a character that starts in the last two lanes and ends
-  // past them.
-  const uint32_t last = static_cast<uint32_t>(n - 1);
-  const size_t over = ((lead2 >> last) & 1) + 2 * ((lead3 >> last) & 1) +
-                      (last > 0 ? (lead3 >> (last - 1)) & 1 : 0);
+  // past them (at the end of the text, the checks above have refused it).
+  // Read from the bytes themselves rather than the masks, so that the next
+  // window's place does not wait for the registers.
+  size_t over = 0;
+  if (n == 32) {
+    const uint32_t last = in[31], before = in[30];
+    over = (last >= 0xC0) + (last >= 0xE0) + ((before & 0xF0) == 0xE0);
+  }
   in += n + over;
   return Window::kDone;
 }

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,14 +71,18 @@ TEST(CodePagesTest, TheTextsOfThePackagesCountTheEncodings) {
     if (!encoding.raw_bytes &&
         std::find(tables.begin(), tables.end(), encoding.table) == tables.end())
       tables.push_back(encoding.table);
-  const std::regex count("([0-9]+)\\s+8-bit\\s+encodings");
   for (const char* name : {"cmake/package_components.cmake", "packaging/changelog.in"}) {
     std::ifstream file(std::string(SOURCE_DIR) + "/" + name);
     ASSERT_TRUE(file) << name;
-    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    // Words split at blanks and line ends: "<number> 8-bit encodings".
+    std::vector<std::string> words;
+    for (std::string word; file >> word;) words.push_back(word);
     int found = 0;
-    for (std::sregex_iterator i(text.begin(), text.end(), count), end; i != end; ++i, ++found)
-      EXPECT_EQ(std::stoul((*i)[1]), tables.size()) << name << ": " << i->str();
+    for (size_t i = 0; i + 2 < words.size(); ++i) {
+      if (words[i + 1] != "8-bit" || words[i + 2].rfind("encodings", 0) != 0) continue;
+      ++found;
+      EXPECT_EQ(words[i], std::to_string(tables.size())) << name << ": " << words[i];
+    }
     EXPECT_GT(found, 0) << name;
   }
 }

@@ -330,4 +330,31 @@ TEST(Library, OneShotCallsWithAnotherEncodingInsideAStreamingOne) {
   EXPECT_EQ(writer.text, serbian_filters::recode(block + block + block, "cp1250"));
 }
 
+// A converter that was moved from says so when called; assigned to, it
+// works again.
+TEST(Library, AMovedFromConverterIsAClearError) {
+  serbian_filters::Recoder recoder("cp1250");
+  serbian_filters::Transliterator transliterator;
+  serbian_filters::Recoder recoder_to(std::move(recoder));
+  serbian_filters::Transliterator transliterator_to(std::move(transliterator));
+  BlockReader reader("a", 1);
+  StringWriter writer;
+  const auto moved_from = [](auto&& call) {
+    try {
+      call();
+    } catch (const Error& error) {
+      return error.code() == ErrorCode::moved_from;
+    }
+    return false;
+  };
+  EXPECT_TRUE(moved_from([&] { recoder("a"); }));
+  EXPECT_TRUE(moved_from([&] { recoder(reader, writer); }));
+  EXPECT_TRUE(moved_from([&] { transliterator("a"); }));
+  EXPECT_TRUE(moved_from([&] { transliterator(reader, writer); }));
+  recoder = std::move(recoder_to);
+  transliterator = std::move(transliterator_to);
+  EXPECT_EQ(recoder("\x8a"), "\xc5\xa0");
+  EXPECT_EQ(transliterator("a"), "\xd0\xb0");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #if defined(LEX_COUNTERS)
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 
 namespace lex {
 
@@ -27,6 +28,8 @@ static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Counter:
 struct Totals {
   std::atomic<uint64_t> counts[static_cast<int>(Counter::kCount)] = {};
   ~Totals() {
+    const char* wanted = std::getenv("LEX_COUNTERS");
+    if (wanted == nullptr || *wanted == '\0') return;
     for (int i = 0; i < static_cast<int>(Counter::kCount); ++i)
       std::fprintf(stderr, "counter %-22s %llu\n", kNames[i],
                    static_cast<unsigned long long>(counts[i].load()));
