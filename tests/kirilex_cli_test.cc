@@ -83,7 +83,7 @@ TEST(KirilexHelp, TheLinesAsGivenAndTheNewOptions) {
   ASSERT_FALSE(kHelp.empty());
   EXPECT_EQ(kHelp.back(), '\n');
   std::vector<std::string> lines = lines_of(kHelp);
-  ASSERT_EQ(lines.size(), 20u);
+  ASSERT_EQ(lines.size(), 22u);
   EXPECT_FALSE(lines[0].empty());
   const std::vector<std::string> rest = {
       "Kirilex 0.989 (2003-11-10)",
@@ -91,8 +91,8 @@ TEST(KirilexHelp, TheLinesAsGivenAndTheNewOptions) {
       "alphabet to Cyrillic alphabet. Works only for pages in UTF-8 encoding!",
       "For HTML/TXT pages in other encodings first use program 'recodex'.",
       "Usage:",
-      "kirilex [-text] [-dict] [-latin] [-attrs] [-marked] [-formats] [-po]",
-      "        [-in inputfile] [-out outputfile]",
+      "kirilex [-text] [-dict] [-latin] [-words file] [-attrs] [-marked] [-formats]",
+      "        [-po] [-in inputfile] [-out outputfile]",
       "  If inputfile is omitted stdin is used.",
       "  If outputfile is omitted stdout is used.",
       "  -text\tProcess file as text, ignore HTML tags.",
@@ -100,6 +100,8 @@ TEST(KirilexHelp, TheLinesAsGivenAndTheNewOptions) {
       "  -dict\tKeep nj, lj and dz apart in the words of the built-in",
       "         dictionary where they are two letters (injekcija, nadzivo).",
       "  -latin\tTransliterate from Cyrillic to Latin instead.",
+      "  -words\tWords of your own, one a line, from file: a word kept as it is",
+      "         (Facebook), or a word, a tab and the word in Cyrillic.",
       "  -attrs\tAlso convert the attributes a reader sees: title, alt,",
       "         placeholder, aria-label, button labels, the page description.",
       "  -marked\tKeep elements with translate=\"no\" or a foreign lang as they are.",
@@ -114,9 +116,9 @@ TEST(KirilexHelp, TheLinesAsGivenAndTheNewOptions) {
 // --help is the full help: every option, -nosig and the help options
 // among them.
 TEST(KirilexHelp, DoubleDashHelpIsTheFullHelp) {
-  const std::vector<std::string> options = {"-text",   "-nosig",   "-dict", "-latin", "-attrs",
-                                            "-marked", "-formats", "-po",   "-in",    "-out",
-                                            "-help",   "-h",       "-?",    "--help", "--version"};
+  const std::vector<std::string> options = {
+      "-text", "-nosig", "-dict", "-latin", "-words", "-attrs", "-marked", "-formats",
+      "-po",   "-in",    "-out",  "-help",  "-h",     "-?",     "--help",  "--version"};
   testing_support::expect_full_help(kKirilex, "kirilex", options);
   testing_support::expect_full_help(kKirilex, "kirilex", options, {"-text", "-nosig"});
 }

@@ -21,6 +21,7 @@ Runner::Runner(const Settings& settings, const RuleTables& rules, const lex::Eng
   program_.set_modes({settings.attributes, settings.marked, settings.formats, settings.catalogue,
                       settings.to_latin});
   set_engine(engine);
+  program_.set_words(settings_.words.get());
 }
 
 bool Runner::run(lex::ByteSource& input, lex::ByteSink& output) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "core/output.h"
 #include "core/runtime/byte_streams.h"
@@ -25,6 +26,8 @@ struct Settings {
   bool marked = false;      // -marked: elements marked translate="no" or foreign kept
   bool formats = false;     // -formats: placeholders kept
   bool catalogue = false;   // -po: a gettext catalogue (no text mode, no signature)
+  // -words: the user's words, made for the run's direction (to_latin).
+  std::shared_ptr<const WordList> words = nullptr;
 };
 
 // A run of fixed settings, used for one input after another: the scanner,

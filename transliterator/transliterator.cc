@@ -13,6 +13,7 @@
 #include "transliterator/latin_rule_set.h"
 #include "transliterator/latin_tables.h"
 #include "transliterator/rule_set.h"
+#include "transliterator/rules_tags.h"
 
 namespace kirilex {
 
@@ -21,6 +22,19 @@ RuleTables rule_tables(bool to_latin, bool dictionary, bool looks) {
   if (to_latin) return {latin::kTables, latin::kRules};
   if (dictionary) return {dict::kTables, dict::kRules};
   return {kTables, kRules};
+}
+
+bool Transliterator::take_word(int condition, const uint8_t* p, const uint8_t* end,
+                               lex::WordTaken& taken) const {
+  // Where letters are converted: the conditions of the dictionary's rules,
+  // and those of the options that look into tags and catalogues.
+  if (!widened(kDictionaryConditions, 0).has(condition)) return false;
+  WordMatch match;
+  if (!words_->match(p, end, match)) return false;
+  taken.length = match.length;
+  taken.written = match.written;
+  taken.stays = match.stays;
+  return true;
 }
 
 int Transliterator::start_condition(bool text_mode) const {

@@ -15,6 +15,7 @@
 #include "core/runtime/scanner.h"
 #include "transliterator/conditions.h"
 #include "transliterator/elements.h"
+#include "transliterator/word_list.h"
 
 namespace kirilex {
 
@@ -75,6 +76,17 @@ class Transliterator {
   // The same on any scan; false for a step that is none of the program's.
   bool step(uint32_t id, StepContext& scan);
 
+  // The user's words (word_list.h), taken where letters are converted;
+  // none without a list (or with an empty one).
+  void set_words(const WordList* words) {
+    words_ = words != nullptr && !words->empty() ? words : nullptr;
+  }
+  size_t word_reach() const { return words_ != nullptr ? words_->longest() + 1 : 0; }
+  bool may_take_word(const uint8_t* p, const uint8_t* end) const {
+    return words_->may_match(p, end);
+  }
+  bool take_word(int condition, const uint8_t* p, const uint8_t* end, lex::WordTaken& taken) const;
+
  private:
   void page_tag(StepContext& scan);
   void kept_tag(StepContext& scan);
@@ -104,6 +116,7 @@ class Transliterator {
   // Opening markers add one, closing markers inside a Latin block take one
   // away. 64 bits: no input can make it overflow.
   int64_t latin_depth_ = 0;
+  const WordList* words_ = nullptr;
 };
 
 }  // namespace kirilex
