@@ -49,7 +49,7 @@ const char kCommonHelp[] =
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n"
     "\n"
-    "Options are whole, case-sensitive words, in any order. A file name that\n"
+    "Options are whole words, in any order. A file name that\n"
     "begins with '-' is written ./-name.\n"
     "\n"
     "Exit status: 0 after a run, the help or the version; 1 for a command-line\n"
@@ -173,7 +173,9 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
         write_failed();
       std::exit(0);
     } else {
-      exit_with(1, "ERROR: Unknown option or argument missing option %s.\n", arg);
+      std::fprintf(stderr, "ERROR: Unknown option or argument missing option %s.\n", arg);
+      const char* hint = program.hint != nullptr ? program.hint(arg) : nullptr;
+      exit_with(1, "%s", hint != nullptr ? hint : "");
     }
   }
   program.check_options();
