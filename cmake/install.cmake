@@ -114,6 +114,18 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/cpack_options.cmake.in
                ${FILTERS_PACKAGING_DIR}/cpack_options.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${FILTERS_PACKAGING_DIR}/cpack_options.cmake)
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")
+# The source package (see packaging/cpack_options.cmake.in): outside a git
+# checkout, the tree without its .git and its build folders, anchored at the
+# root (a folder deeper down may be named build too), and without this
+# build's folder when it lies inside the tree.
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\\\\\1" filters_root "${PROJECT_SOURCE_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "^${filters_root}/\\\\.git(/|$)" "^${filters_root}/build[^/]*/"
+                              "^${filters_root}/Testing/" "/__pycache__/" "\\\\.pyc$")
+string(FIND "${CMAKE_BINARY_DIR}/" "${PROJECT_SOURCE_DIR}/" binary_in_tree)
+if(binary_in_tree EQUAL 0 AND NOT CMAKE_BINARY_DIR STREQUAL PROJECT_SOURCE_DIR)
+  string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\\\\\1" filters_binary "${CMAKE_BINARY_DIR}")
+  list(APPEND CPACK_SOURCE_IGNORE_FILES "^${filters_binary}/")
+endif()
+set(CPACK_SOURCE_INSTALLED_DIRECTORIES "${PROJECT_SOURCE_DIR};/")
 include(${CMAKE_CURRENT_LIST_DIR}/package_components.cmake)
 include(CPack)

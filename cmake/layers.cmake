@@ -10,6 +10,8 @@
 #   3  library         the public library, over the runs
 #   4  programs        the command-line programs, over the runs
 #   4  python          the Python module, over the library
+#   4  web             the WebAssembly module, its JavaScript package and the
+#                      page, over the library
 #
 # A part uses its own files and those of lower layers only: two parts of one
 # layer know nothing of each other. The targets' links are checked here, at
@@ -18,7 +20,7 @@
 # layers.txt in the build tree. The tests and the examples stand outside.
 set(filters_layers
     "core 0" "core/compiler 1" "converter 2" "transliterator 2" "library 3" "programs 4"
-    "python 4")
+    "python 4" "web 4")
 
 # The part of a folder (relative to the source root): the longest prefix in
 # the table, or "" for none.

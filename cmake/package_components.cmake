@@ -23,7 +23,7 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${FILTERS_PACKAGE_NAME})
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
     "filters that convert Serbian web pages to UTF-8 and to Cyrillic script
-recodex converts an HTML page from one of 25 8-bit encodings (IBM and Windows
+recodex converts an HTML page from one of 23 8-bit encodings (IBM and Windows
 code pages, ISO 8859 parts, KOI8-R) to UTF-8, decoding numeric character
 references and replacing the charset meta tag. kirilex transliterates a UTF-8
 page or plain text from Serbian Latin to Serbian Cyrillic script, with Serbian
@@ -32,7 +32,7 @@ unchanged.")
 
 set(library_summary "library that converts Serbian web pages to UTF-8 and between scripts")
 set(library_text "The conversions of recodex and kirilex as a library: a page from one of
-25 8-bit encodings to UTF-8, and a UTF-8 page or plain text from Serbian
+23 8-bit encodings to UTF-8, and a UTF-8 page or plain text from Serbian
 Latin to Serbian Cyrillic script or back, in memory or as a stream, with
 the output of the programs.")
 

@@ -2,12 +2,12 @@
 # Run by cpack once it has installed the files of the packages into its
 # staging directory, before it makes the packages (CPACK_PRE_BUILD_SCRIPTS,
 # set in cmake/package_components.cmake): the Python module, installed into
-# the site directory that the build chose for its own prefix
-# (CPACK_FILTERS_PYTHON_DIR, FILTERS_PYTHON_DIR of python/CMakeLists.txt:
-# lib/python3.X/dist-packages for /usr/local), moves to the one where
-# Debian's python3 finds the modules of the system's packages
-# (CPACK_FILTERS_PYTHON_PACKAGE_DIR, lib/python3/dist-packages). Both are
-# relative to the prefix.
+# a folder set by hand (CPACK_FILTERS_PYTHON_DIR, FILTERS_PYTHON_DIR of
+# python/CMakeLists.txt), moves to the one where Debian's python3 finds the
+# modules of the system's packages (CPACK_FILTERS_PYTHON_PACKAGE_DIR,
+# lib/python3/dist-packages). Both are relative to the prefix. Without
+# FILTERS_PYTHON_DIR the module is already there: it goes into the site
+# directory of the prefix of the install, cpack's /usr.
 if(NOT CPACK_FILTERS_PYTHON_DIR OR CPACK_FILTERS_PYTHON_DIR STREQUAL CPACK_FILTERS_PYTHON_PACKAGE_DIR)
   return()
 endif()

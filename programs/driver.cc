@@ -9,9 +9,10 @@
 // "Done.". Descriptors 0, 1 and 2 are made sure to be open before any file
 // is, so that no file opened here takes the place of a standard stream.
 //
-// Besides the program's own help options, --help prints the same help text
-// and --version the program's version, the package's and the licence; each
-// ends the process at once with status 0, like the help options.
+// Besides the program's own help options, --help prints a full help (every
+// option, the exit statuses, where to report faults) and --version the
+// program's version, the package's and the licence; each ends the process
+// at once with status 0, like the help options.
 #include "programs/driver.h"
 
 #include <fcntl.h>
@@ -37,6 +38,27 @@ bool g_placeholder[3] = {};
 
 const char kLicenceLine[] =
     "License MIT: free to use, change and redistribute; there is NO WARRANTY.";
+
+// What --help adds to the program's part.
+const char kCommonHelp[] =
+    "  -in FILE       read FILE instead of standard input\n"
+    "  -out FILE      write FILE instead of standard output; FILE is created at\n"
+    "                 once, but an existing FILE is replaced only by a run that\n"
+    "                 succeeds\n"
+    "  -help, -h, -?  print the short help text and exit\n"
+    "  --help         print this help and exit\n"
+    "  --version      print the version and exit\n"
+    "\n"
+    "Options are whole, case-sensitive words, in any order. A file name that\n"
+    "begins with '-' is written ./-name.\n"
+    "\n"
+    "Exit status: 0 after a run, the help or the version; 1 for a command-line\n"
+    "error, a file that cannot be opened or a failed write; 2 for a fatal\n"
+    "scanner error or exhausted memory.\n"
+    "\n"
+    "Report faults to: <" FILTERS_REPORT_ADDRESS
+    ">\n"
+    "serbian-filters home page: <" FILTERS_HOMEPAGE ">\n";
 
 [[noreturn]] void exit_with(int status, const char* format, const char* argument) {
   std::fprintf(stderr, format, argument);
@@ -134,9 +156,14 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
       g_output_name = name;
       ++i;
     } else if (std::strcmp(arg, "-help") == 0 || std::strcmp(arg, "-h") == 0 ||
-               std::strcmp(arg, "-?") == 0 || std::strcmp(arg, "--help") == 0) {
+               std::strcmp(arg, "-?") == 0) {
       g_output_name = "standard output";
       if (std::fputs(program.help_text, stdout) < 0 || std::fflush(stdout) != 0) write_failed();
+      std::exit(0);
+    } else if (std::strcmp(arg, "--help") == 0) {
+      g_output_name = "standard output";
+      const std::string help = program.usage() + kCommonHelp;
+      if (std::fputs(help.c_str(), stdout) < 0 || std::fflush(stdout) != 0) write_failed();
       std::exit(0);
     } else if (std::strcmp(arg, "--version") == 0) {
       g_output_name = "standard output";

@@ -7,6 +7,8 @@
 //   2  fatal scanner errors (see core/runtime/fatal.h) and exhausted memory
 #pragma once
 
+#include <string>
+
 #include "core/runtime/byte_streams.h"
 
 namespace lex {
@@ -14,7 +16,7 @@ namespace lex {
 struct FilterProgram {
   const char* name;       // "recodex" or "kirilex"
   const char* version;    // the program's own version, "0.801" or "0.989"
-  const char* help_text;  // written to standard output by -help, -h, -? and --help
+  const char* help_text;  // the program's own help, written by -help, -h and -?
   // Takes a program-specific option, or returns false when `arg` is none.
   // May end the process with its own error.
   bool (*take_option)(const char* arg);
@@ -24,6 +26,11 @@ struct FilterProgram {
   // function). The driver's sink ends the process when a write fails; its
   // source reports a failed read, which the run throws as lex::FatalError.
   void (*scan)(ByteSource& input, ByteSink& output);
+  // The start of the full help that --help writes: the usage line, what the
+  // program does, and its own options, each line ending in '\n'. The driver
+  // adds its options (-in, -out, the help and the version), the exit
+  // statuses and where to report faults.
+  std::string (*usage)();
 };
 
 // Examines the arguments, runs the program and returns its exit status

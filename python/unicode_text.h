@@ -2,7 +2,8 @@
 // Python str to UTF-8 and back, at the speed of the conversions around
 // them: a str's UTF-8 bytes are read from its own storage (ASCII) or
 // written in one pass, and a UTF-8 result is measured and then written
-// straight into a new str of the right kind. Both may run without the
+// straight into a new str of the right kind (the loops of each
+// instruction set: unicode_kernels.h). Both may run without the
 // interpreter lock; they fall back to the interpreter's own codec for the
 // exact exception (a lone surrogate) or the error handler (invalid bytes).
 #pragma once

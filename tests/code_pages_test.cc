@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +61,30 @@ TEST(CodePagesTest, DistinctEncodingsHaveDistinctTables) {
     if (!seen) tables.push_back(encoding.table);
   }
   EXPECT_EQ(tables.size(), 24u);
+}
+
+// The package descriptions and the changelog count the 8-bit encodings: the
+// tables besides UTF-8's, aliases once.
+TEST(CodePagesTest, TheTextsOfThePackagesCountTheEncodings) {
+  std::vector<const CodePageTable*> tables;
+  for (const Encoding& encoding : kEncodings)
+    if (!encoding.raw_bytes &&
+        std::find(tables.begin(), tables.end(), encoding.table) == tables.end())
+      tables.push_back(encoding.table);
+  for (const char* name : {"cmake/package_components.cmake", "packaging/changelog.in"}) {
+    std::ifstream file(std::string(SOURCE_DIR) + "/" + name);
+    ASSERT_TRUE(file) << name;
+    // Words split at blanks and line ends: "<number> 8-bit encodings".
+    std::vector<std::string> words;
+    for (std::string word; file >> word;) words.push_back(word);
+    int found = 0;
+    for (size_t i = 0; i + 2 < words.size(); ++i) {
+      if (words[i + 1] != "8-bit" || words[i + 2].rfind("encodings", 0) != 0) continue;
+      ++found;
+      EXPECT_EQ(words[i], std::to_string(tables.size())) << name << ": " << words[i];
+    }
+    EXPECT_GT(found, 0) << name;
+  }
 }
 
 TEST(CodePagesTest, RawBytesOnlyForUtf8) {

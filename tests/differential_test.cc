@@ -162,7 +162,9 @@ constexpr char kAlphabet[] = {'a', 'b', 'c', '<', '>', '\n', '\0', '\x01'};
 
 class RuleSetMaker {
  public:
-  explicit RuleSetMaker(uint32_t seed) : rng_(seed) {}
+  // With `word_starts`, some patterns match only where a word starts.
+  explicit RuleSetMaker(uint32_t seed, bool word_starts = false)
+      : rng_(seed), word_starts_(word_starts) {}
 
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   bool chance(int percent) { return pick(100) < percent; }
@@ -279,6 +281,9 @@ class RuleSetMaker {
         for (int c = 0; c < count; ++c)
           if (chance(60)) active.mask |= uint32_t{1} << c;
       set.patterns.push_back(pattern(chance(25)));
+      if (word_starts_ && chance(40) &&
+          !matches_empty(*parse_pattern(set.patterns.back(), {}).head))
+        set.patterns.back().insert(0, "\\<");
       set.rules.push_back({number, active, set.patterns.back().c_str(), action(active, count)});
     }
     set.rules.push_back({rules + 1, kEveryCondition, kAnyByte, {echo()}});
@@ -295,6 +300,7 @@ class RuleSetMaker {
 
  private:
   std::mt19937 rng_;
+  bool word_starts_;
 };
 
 class RandomRuleSets : public ::testing::TestWithParam<int> {};
@@ -327,6 +333,34 @@ TEST_P(RandomRuleSets, EngineAgreesWithReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomRuleSets, ::testing::Range(0, 4));
+
+// The same with rules that match only where a word starts (the letters a, b
+// and c continue a word, the other bytes of the alphabet do not): the
+// engine's entries by the byte before against the reference's own test of
+// it, in reads of one byte too.
+class RandomWordStarts : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomWordStarts, EngineAgreesWithReference) {
+  constexpr int kSetsPerShard = 80;
+  int failures = 0;
+  for (int i = 0; i < kSetsPerShard && failures < 3; ++i) {
+    const uint32_t seed = static_cast<uint32_t>(9000 + GetParam() * kSetsPerShard + i);
+    RuleSetMaker maker(seed, true);
+    OwnedRuleSet owned = maker.rule_set();
+    const RuleSet rules = owned.view();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const CompiledRules compiled(rules);
+    ReferenceMatcher reference(rules);
+    for (int n = 0; n < 10; ++n) {
+      if (!agree(rules, compiled, reference, maker.input())) {
+        ++failures;
+        break;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomWordStarts, ::testing::Range(0, 2));
 
 // ---------------------------------------------------------------------------
 // Crafted rule sets and inputs.

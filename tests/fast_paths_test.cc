@@ -114,6 +114,16 @@ const std::vector<RuleSetVariant>& variants() {
          rules.insert(rules.begin() + 71, Rule{0, letters, "ts", {emit(0x0446)}});
          rules.insert(rules.begin() + 72, Rule{0, letters, "ü", {emit(0x04F1)}});
        }},
+      {"rules that need a word start",
+       [](std::vector<Rule>& rules, std::deque<std::string>&) {
+         // A digraph of a plain token's shape, a beginning with trailing
+         // context and one that reads a multi-byte letter, each only where
+         // the byte before is no letter.
+         const Conditions letters = rule_numbered(rules, 72).conditions;
+         rules.insert(rules.begin() + 71, {Rule{0, letters, "\\<ts", {emit(0x0446)}},
+                                           Rule{0, letters, "\\<[Kk]on/j", {write("кон")}},
+                                           Rule{0, letters, "\\<(in|na)dž/e", {write("и")}}});
+       }},
       {"the dictionary's rules of -dict",
        [](std::vector<Rule>& rules, std::deque<std::string>&) {
          rules.insert(rules.end() - 1, kirilex::kDictionaryRules.begin(),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/case_label.h"
+#include "tests/full_help.h"
 #include "tests/run_program.h"
 #include "transliterator/texts.h"
 
@@ -104,6 +105,16 @@ TEST(KirilexHelp, TheLinesAsGivenAndTheNewOptions) {
     EXPECT_EQ(kHelp.find(option), std::string::npos) << option;
 }
 
+// --help is the full help: every option, -nosig and the help options
+// among them.
+TEST(KirilexHelp, DoubleDashHelpIsTheFullHelp) {
+  const std::vector<std::string> options = {"-text", "-nosig", "-dict",    "-latin",
+                                            "-in",   "-out",   "-help",    "-h",
+                                            "-?",    "--help", "--version"};
+  testing_support::expect_full_help(kKirilex, "kirilex", options);
+  testing_support::expect_full_help(kKirilex, "kirilex", options, {"-text", "-nosig"});
+}
+
 struct CliCase {
   const char* name;
   std::vector<std::string> args;
@@ -160,7 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"-help", {"-help"}, kHelp, false, "", 0},
         CliCase{"-h", {"-h"}, kHelp, false, "", 0}, CliCase{"-?", {"-?"}, kHelp, false, "", 0},
         CliCase{"-help before an unknown argument", {"-help", "-bogus"}, kHelp, false, "", 0},
-        CliCase{"--help", {"--help"}, kHelp, false, "", 0},
         CliCase{"--version", {"--version"}, kVersion, false, "", 0},
         CliCase{"-text --version, whatever follows",
                 {"-text", "--version", "-bogus"},

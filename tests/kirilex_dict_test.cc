@@ -48,7 +48,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"injekcije, mikroinjekcijom; nadživljavati",
              "инјекције, микроинјекцијом; надживљавати"},
         // The whole word where a beginning would decide a longer word too.
-        Case{"anjon kanjon nadže nadžedžiti", "анјон кањон надже наџеџити"}));
+        Case{"kanjon nadže nadžedžiti", "кањон надже наџеџити"},
+        // Words made with a prefix: their own beginnings, from the word list.
+        Case{"mikroinjekcija mikroinjekcioni neinjekcioni hiperkonjugacija",
+             "микроинјекција микроинјекциони неинјекциони хиперконјугација"},
+        // A word start after a digit and after punctuation.
+        Case{"3injekcije (injekcija) -Tanjug", "3инјекције (инјекција) -Танјуг"}));
+
+// A beginning says nothing of the words it stands inside, nor after a
+// letter of two bytes; and a split that only a typing error of the word
+// list spells so (ponjedeljak, one line of it) is not taken.
+INSTANTIATE_TEST_SUITE_P(NoFalseSplits, Dictionary,
+                         ::testing::Values(Case{"Kašenjenje manjog Stanjug avanjed",
+                                                "Кашењење мањог Стањуг авањед"},
+                                           Case{"šinjekcija Ćinjekcija", "шињекција Ћињекција"},
+                                           Case{"ponjedeljak anjon", "поњедељак ањон"}));
 
 INSTANTIATE_TEST_SUITE_P(JoinedDigraphs, Dictionary,
                          ::testing::Values(Case{"njegov konj ljubav džep", "његов коњ љубав џеп"},
@@ -84,6 +98,8 @@ TEST(DictionaryValues, AltTextAndInputValues) {
   EXPECT_EQ(run(page, false, true),
             "<img src=\"a.png\" alt=\"Инјекција и коњ\"><input value=Танјуг>"
             "<input value=\"конјугација\">");
+  // A word starts after a tag and after a reference.
+  EXPECT_EQ(run("<b>injekcija</b>&nbsp;Tanjug", false, true), "<b>инјекција</b>&nbsp;Танјуг");
   EXPECT_EQ(run(page, false, false),
             "<img src=\"a.png\" alt=\"Ињекција и коњ\"><input value=Тањуг>"
             "<input value=\"коњугација\">");
@@ -97,8 +113,8 @@ TEST(DictionaryReads, AWordAcrossReads) {
     EXPECT_EQ(run(p + "Injekcija nadže.", true, true), p + "Инјекција надже.") << pad;
   }
   for (int32_t block : {1, 2, 3})
-    EXPECT_EQ(run("a injekcija nadže anjon kanjon", false, true, block),
-              "а инјекција надже анјон кањон")
+    EXPECT_EQ(run("a injekcija nadže konjugacija kanjon", false, true, block),
+              "а инјекција надже конјугација кањон")
         << block;
 }
 

@@ -17,6 +17,7 @@ while IFS= read -r -d '' file; do
   fi
 done < <(find . -path './build*' -prune -o -path './.git' -prune -o -type f \
   \( -name '*.cc' -o -name '*.c' -o -name '*.h' -o -name '*.sh' -o -name '*.py' -o -name '*.cmake' \
-  -o -name CMakeLists.txt -o -name '*.1' -o -path ./.ci/run -o -path ./bench/run \) -print0)
+  -o -name CMakeLists.txt -o -name '*.1' -o -path ./.ci/run -o -path ./bench/run -o -name '*.mjs' \
+  -o -path './web/*' \( -name '*.js' -o -name '*.ts' -o -name '*.html' -o -name '*.css' \) \) -print0)
 ((missing == 0)) || exit 1
 echo "licence: every source file has its SPDX line"

@@ -4,7 +4,8 @@
 # without a single warning and mandoc's lint must find nothing to say, not
 # even about style (lines longer than 80 bytes among it); each page must
 # have the sections a user looks for, with the options right after DESCRIPTION,
-# and every option a program accepts must have its own entry.
+# and every option a program accepts must have its own entry; and every
+# option with an entry of its own must be in the program's --help.
 #
 # Usage: man_lint.sh DOCS_DIR RECODEX KIRILEX
 #
@@ -74,6 +75,21 @@ for section in "WHAT STAYS IN LATIN" "KEEPING A REGION IN LATIN" "QUOTATION MARK
   grep -qxF ".SH $section" "$docs/kirilex.1" || fail "kirilex.1: no section $section"
 done
 "$kirilex" -help | grep -qF -- -text || fail "kirilex -help does not mention -text"
+
+# The full help knows every option the manual has an entry for.
+tmp_options=$(mktemp)
+trap 'rm -f "$tmp_options"' EXIT
+for program in "$recodex" "$kirilex"; do
+  name=$(basename "$program")
+  help=$("$program" --help)
+  words=$(tr ' ,()\t' '\n\n\n\n\n' <<<"$help" | sort -u)
+  # The item tags of the OPTIONS section alone (others name forms, not
+  # options: "E-mail addresses").
+  sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$docs/$name.1" >"$tmp_options"
+  for option in $(item_options "$tmp_options"); do
+    grep -qxF -- "$option" <<<"$words" || fail "$name --help does not name $option of $name.1"
+  done
+done
 
 if ((failures)); then
   echo "$failures problem(s) in the manual pages" >&2

@@ -110,7 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"a|+", 2}, ErrorCase{"x{NOPE}", 1}, ErrorCase{"x{BAD}", 1},
                       ErrorCase{"\\q", 1}, ErrorCase{"\\x4", 2}, ErrorCase{"a/b/c", 3},
                       ErrorCase{"(a/b)", 2}, ErrorCase{"[z-a]", 4}, ErrorCase{"[ž]", 1},
-                      ErrorCase{"\xC5", 0}, ErrorCase{"a{999}", 5}, ErrorCase{"", 0}));
+                      ErrorCase{"\xC5", 0}, ErrorCase{"a{999}", 5}, ErrorCase{"", 0},
+                      // A word start stands only at the very start.
+                      ErrorCase{"a\\<b", 1}, ErrorCase{"(\\<a)", 1}, ErrorCase{"a/\\<b", 2},
+                      ErrorCase{"[\\<]", 1}));
 
 TEST(RuleSetCheck, RejectsWhatCouldNeverWork) {
   static const char* const kNames[] = {"INITIAL"};
@@ -126,6 +129,7 @@ TEST(RuleSetCheck, RejectsWhatCouldNeverWork) {
   EXPECT_THROW(compile(numbered({{0, {0}, "(ab", {echo()}}})), CompileError);
   EXPECT_THROW(compile(numbered({{0, {0}, "a", {give_back(0)}}})), CompileError);
   EXPECT_THROW(compile(numbered({{0, {0}, "a*/b", {echo()}}})), CompileError);
+  EXPECT_THROW(compile(numbered({{0, {0}, "\\<a*", {echo()}}})), CompileError);
   EXPECT_THROW(compile({{1, {0}, "a", {echo()}}}), CompileError);  // no default rule
   EXPECT_THROW(compile({{2, {0}, "a", {echo()}}, {1, kEveryCondition, kAnyByte, {echo()}}}),
                CompileError);

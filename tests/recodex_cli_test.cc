@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include "converter/code_pages.h"
 #include "converter/help.h"
 
 #include "tests/case_label.h"
+#include "tests/full_help.h"
 #include "tests/run_program.h"
 
 namespace {
@@ -92,7 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                 {}},
         CliCase{"-help", {"-help"}, kHelp, "", 0, {}}, CliCase{"-h", {"-h"}, kHelp, "", 0, {}},
         CliCase{"-? whatever follows", {"-?", "-bogus"}, kHelp, "", 0, {}},
-        CliCase{"--help", {"--help"}, kHelp, "", 0, {}},
         CliCase{"--version", {"--version"}, kVersion, "", 0, {}},
         CliCase{"--version after the encoding, whatever follows",
                 {"-cp1250", "--version", "-bogus"},
@@ -164,6 +165,15 @@ INSTANTIATE_TEST_SUITE_P(
                 {"r.html"}},
         CliCase{
             "missing encoding after -out", {"-out", "r.html"}, "", kNoEncoding, 1, {"r.html"}}));
+
+// --help is the full help: every encoding option and alias the program
+// takes, and the other options.
+TEST(RecodexHelp, DoubleDashHelpIsTheFullHelp) {
+  std::vector<std::string> options = {"-in", "-out", "-help", "-h", "-?", "--help", "--version"};
+  for (const recodex::Encoding& encoding : recodex::kEncodings) options.push_back(encoding.option);
+  testing_support::expect_full_help(kRecodex, "recodex", options);
+  testing_support::expect_full_help(kRecodex, "recodex", options, {"-cp1250"});
+}
 
 TEST(RecodexFiles, ACommandThatDoesNotRunNeverEmptiesAFile) {
   std::string dir = testing_support::make_temp_dir();

@@ -248,8 +248,14 @@ ReferenceMatcher::Choice ReferenceMatcher::choose(std::string_view input, size_t
   const std::vector<size_t>& candidates =
       start == input.size() ? at_end_[condition]
                             : at_byte_[condition * 256 + static_cast<unsigned char>(input[start])];
+  // A word starts where the byte before is no ASCII letter and no byte of
+  // a multi-byte character, or at the start of the input.
+  const unsigned char before = start > 0 ? static_cast<unsigned char>(input[start - 1]) : ' ';
+  const bool word_start =
+      before < 0x80 && !((before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z'));
   for (size_t index : candidates) {
     const ParsedRule& parsed = rules_[index];
+    if (parsed.pattern.word_start && !word_start) continue;
     Spares::Lease lease(*spares_);
     Positions& from = lease.take();
     from.push_back(start);

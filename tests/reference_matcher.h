@@ -8,7 +8,7 @@
 // tree over sets of positions. The longest match wins, the lowest rule
 // number on ties; a rule r/s competes with its longest r-then-s and, when it
 // wins, is cut to the last end of r (from the token start) that lies within
-// that match. The action steps are then carried out one by one on a plain
+// that match; a rule \<r competes only where a word starts. The action steps are then carried out one by one on a plain
 // string of output, a condition and a stack.
 #pragma once
 

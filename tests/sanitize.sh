@@ -6,7 +6,8 @@
 # recodex and kirilex in the suite is checked too. Any sanitizer report ends
 # the process that made it with a failure, and so fails its test. The Python
 # module is left out: the interpreter would need the sanitizers' runtime
-# preloaded, and the library under it is checked by the C++ tests.
+# preloaded, and the library under it is checked by the C++ tests. So is
+# the WebAssembly module, which no sanitizer builds for.
 #
 #   bash tests/sanitize.sh                                # g++, in build-asan/
 #   CXX=clang++ BUILD_DIR=build-asan-clang bash tests/sanitize.sh
@@ -25,7 +26,7 @@ cmake -S . -B "$dir" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DFILTERS_BUILD_PYTHON=OFF
+  -DFILTERS_BUILD_PYTHON=OFF -DFILTERS_WASM=OFF
 cmake --build "$dir" -j "$jobs"
 
 # abort_on_error: a report ends the process with a signal that the tests

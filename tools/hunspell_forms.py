@@ -93,7 +93,14 @@ def expand(word, flags, affixes):
 
 def parallel_forms(directory=DICT_DIR):
     """Yields (latin, cyrillic) for every form of every line whose two sides
-    expand to as many forms; returns the number of lines that do not."""
+    expand to as many forms."""
+    for _, latin, cyrillic in parallel_lines(directory):
+        yield latin, cyrillic
+
+
+def parallel_lines(directory=DICT_DIR):
+    """The same as (line number, latin, cyrillic): the forms of one line of
+    the dictionary share its number."""
     path = lambda name, ext: os.path.join(directory, name + ext)
     latin_affixes = load_affixes(path(LATIN, ".aff"))
     cyrillic_affixes = load_affixes(path(CYRILLIC, ".aff"))
@@ -101,13 +108,14 @@ def parallel_forms(directory=DICT_DIR):
     cyrillic_words = load_words(path(CYRILLIC, ".dic"))
     if len(latin_words) != len(cyrillic_words):
         raise ValueError("the two dictionaries have different line counts")
-    for (lw, lf), (cw, cf) in zip(latin_words, cyrillic_words):
+    for line, ((lw, lf), (cw, cf)) in enumerate(zip(latin_words, cyrillic_words)):
         if lf != cf:
             continue
         latin = expand(lw, lf, latin_affixes)
         cyrillic = expand(cw, cf, cyrillic_affixes)
         if len(latin) == len(cyrillic):
-            yield from zip(latin, cyrillic)
+            for pair in zip(latin, cyrillic):
+                yield (line, *pair)
 
 
 def tokens(latin):

@@ -12,7 +12,8 @@
 // predecessors: the set R(k) of product states from which the text k..e
 // leads into a live state. R(e + 1) is the set of live states; R(k) holds
 // the states with an edge on the byte at k into R(k + 1); k is a possible
-// start when the product's start state is in R(k). The set only shrinks
+// start when the product's start state is in R(k), and where a word starts
+// there (the fast path looks at the byte before) when its word start is. The set only shrinks
 // towards the dead (empty) set, where no earlier start is possible and the
 // reading stops.
 //
@@ -33,6 +34,8 @@
 #include <deque>
 #include <map>
 
+#include "core/runtime/tables.h"
+
 namespace lex {
 namespace {
 
@@ -50,8 +53,12 @@ StateSet reached_without_stops(const PlainProduct& product, const PlainStops& st
   const size_t stride = static_cast<size_t>(classes) + 1;
   std::vector<bool> seen(product.next.size() * stride, false);
   StateSet reached((product.next.size() + 63) / 64, 0);
-  std::vector<size_t> work{static_cast<size_t>(product.start) * stride + classes};
-  seen[work.back()] = true;
+  std::vector<size_t> work;
+  for (const int from : {product.start, product.word_start}) {
+    const size_t node = static_cast<size_t>(from) * stride + classes;
+    if (!seen[node]) work.push_back(node);
+    seen[node] = true;
+  }
   while (!work.empty()) {
     const size_t node = work.back();
     work.pop_back();
@@ -97,8 +104,12 @@ std::optional<Dfa> back_off_automaton(const PlainProduct& product, const PlainSt
     if (added) {
       queue.push_back(set);
       dfa.next.emplace_back(classes, 0);
-      const size_t start = static_cast<size_t>(product.start);
-      dfa.accept.push_back(static_cast<int>((set[start / 64] >> (start % 64)) & 1));
+      auto holds = [&set](int state) {
+        return (set[static_cast<size_t>(state) / 64] >> (state % 64)) & 1;
+      };
+      dfa.accept.push_back(holds(product.start)        ? kBackAnywhere
+                           : holds(product.word_start) ? kBackAtWord
+                                                       : 0);
     }
     return at->second;
   };

@@ -6,7 +6,11 @@
 // together, and also gets a path of r alone with its own entry, which the
 // scanner runs over a winning match to find where r ends (the cut). The NFA
 // is determinised with one entry per start condition (the rules active
-// there) and one per trailing head, then minimised.
+// there) and one per trailing head, then minimised. A rule \<r that matches
+// only at a word start is left out of its conditions' entries; each such
+// condition gets one more entry, with all its rules, which the scanner
+// takes where the byte before the match is no letter, so that no rule has
+// to read that byte.
 #include "core/compiler/compile.h"
 
 #include "core/compiler/pattern.h"
@@ -56,11 +60,13 @@ CompiledRuleSet compile_rule_set(const RuleSet& rules) {
   result.trail_entry.assign(result.rule_count + 1, -1);
   result.echo_only.assign(result.rule_count + 1, false);
   result.emits.assign(result.rule_count + 1, 0);
+  result.word_start.assign(result.rule_count + 1, false);
   if (rules.typical_text != nullptr) result.typical_text = rules.typical_text;
 
   Nfa nfa;
   std::vector<std::vector<int>> starts(result.condition_count);
   std::vector<std::vector<int>> trail_starts;
+  std::vector<std::vector<int>> word_starts(result.condition_count);
   for (const Rule& rule : rules.rules) {
     Pattern pattern;
     try {
@@ -72,9 +78,12 @@ CompiledRuleSet compile_rule_set(const RuleSet& rules) {
     result.echo_only[rule.number] = steps[0].op == Op::kEcho && steps[1].op == Op::kEnd;
     if (steps[0].op == Op::kEmit && steps[1].op == Op::kEnd)
       result.emits[rule.number] = steps[0].arg;
+    if (pattern.word_start && matches_empty(*pattern.head))
+      fail_rule(rule, "a word start '\\<' needs a pattern that does not match the empty text");
+    result.word_start[rule.number] = pattern.word_start;
     int start = nfa.add_rule(*pattern.head, pattern.trail.get(), rule.number);
     for (int c = 0; c < result.condition_count; ++c)
-      if (rule.conditions.has(c)) starts[c].push_back(start);
+      if (rule.conditions.has(c)) (pattern.word_start ? word_starts : starts)[c].push_back(start);
     if (pattern.trail) {
       // A head that matches the empty text could cut a match to nothing and
       // scan the same text forever.
@@ -86,6 +95,15 @@ CompiledRuleSet compile_rule_set(const RuleSet& rules) {
     }
   }
   for (auto& start : trail_starts) starts.push_back(std::move(start));
+  result.word_entry.resize(result.condition_count);
+  for (int c = 0; c < result.condition_count; ++c) {
+    result.word_entry[c] = c;
+    if (word_starts[c].empty()) continue;
+    result.word_entry[c] = static_cast<int>(starts.size());
+    std::vector<int> all = starts[c];
+    all.insert(all.end(), word_starts[c].begin(), word_starts[c].end());
+    starts.push_back(std::move(all));
+  }
   result.dfa = minimize(determinize(nfa, starts));
   return result;
 }

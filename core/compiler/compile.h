@@ -20,10 +20,17 @@ class CompileError : public std::runtime_error {
 };
 
 struct CompiledRuleSet {
-  Dfa dfa;  // entries: one per start condition, then one per trailing rule
+  // entries: one per start condition, then one per trailing rule, then one
+  // per condition that has rules which match only where a word starts.
+  Dfa dfa;
   int condition_count = 0;
   int rule_count = 0;            // the default rule is the last
   std::vector<int> trail_entry;  // by rule number: index into dfa.entries, or -1
+  // By condition: the index into dfa.entries of the entry where a word
+  // starts (all the condition's rules); the condition's own entry where
+  // none of its rules needs a word start.
+  std::vector<int> word_entry;
+  std::vector<bool> word_start;  // by rule number: the pattern begins with \<
   std::vector<bool> echo_only;   // by rule number: the action is just echo
   std::string typical_text;      // the rule set's typical text
   std::vector<uint32_t>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Recursive-descent parser of the pattern notation (see pattern.h).
 //
-//   pattern  := alt ( '/' alt )?
+//   pattern  := '\\<'? alt ( '/' alt )?
 //   alt      := concat ( '|' concat )*
 //   concat   := repeat*
 //   repeat   := atom ( '*' | '+' | '?' | '{' m [ ',' [ n ] ] '}' )*
@@ -66,6 +66,10 @@ class Parser {
 
   Pattern parse_top() {
     Pattern pattern;
+    if (text_.starts_with("\\<")) {
+      pattern.word_start = true;
+      pos_ += 2;
+    }
     pattern.head = parse_alt();
     if (peek() == '/') {
       ++pos_;
@@ -170,6 +174,9 @@ class Parser {
         return '\t';
       case 'r':
         return '\r';
+      case '<':
+        pos_ -= 2;
+        fail("a word start '\\<' may stand only at the start of a pattern");
       case 'x': {
         int high = pos_ < text_.size() ? hex_value(text_[pos_]) : -1;
         int low = pos_ + 1 < text_.size() ? hex_value(text_[pos_ + 1]) : -1;

@@ -10,6 +10,9 @@
 //   {NAME}         a named sub-pattern, standing in parentheses
 //   ž              a non-ASCII letter: its UTF-8 bytes as one group
 //   r/s            trailing context (once, at the top level)
+//   \<r            r only where a word starts: the byte before the match is
+//                  no ASCII letter and no byte of a multi-byte character
+//                  (or there is none); only at the start of a pattern
 // Quantifiers bind tighter than concatenation, concatenation tighter than |.
 //
 // The parser is a plain recursive descent over the pattern text. It resolves
@@ -44,7 +47,8 @@ using NodePtr = std::unique_ptr<Node>;
 // A parsed pattern: the head r and, for r/s, the trailing context s.
 struct Pattern {
   NodePtr head;
-  NodePtr trail;  // null without trailing context
+  NodePtr trail;            // null without trailing context
+  bool word_start = false;  // \< : the match must start a word
 };
 
 // A malformed pattern: where (byte offset in the pattern text) and what.

@@ -59,7 +59,7 @@ bool plain_shape(const CompiledRuleSet& compiled, int rule, Shape shape) {
 }  // namespace
 
 bool plain_rule(const CompiledRuleSet& compiled, int rule) {
-  if (rule <= 0 || compiled.trail_entry[rule] >= 0) return false;
+  if (rule <= 0 || compiled.trail_entry[rule] >= 0 || compiled.word_start[rule]) return false;
   return compiled.echo_only[rule] || (compiled.emits[rule] != 0 && compiled.emits[rule] < 0x10000);
 }
 
@@ -154,6 +154,7 @@ PlainProduct plain_product(const CompiledRuleSet& compiled, int condition,
     return at->second;
   };
   product.start = id_of(dfa.entries[condition], Shape::kStart);
+  product.word_start = id_of(dfa.entries[compiled.word_entry[condition]], Shape::kStart);
   while (!queue.empty()) {
     const auto [state, shape] = queue.front();
     queue.pop_front();

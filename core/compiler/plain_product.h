@@ -15,7 +15,9 @@
 // plain tokens. The product of the automaton with a small tracker of the
 // shape read so far holds exactly those: a product state accepts "other"
 // when its automaton state accepts a rule and the shape read so far is not
-// a plain token for that rule.
+// a plain token for that rule. Where a word starts the automaton has an
+// entry of its own: the product starts there too, and a match of a rule
+// that needs a word start is never plain.
 #pragma once
 
 #include <array>
@@ -74,6 +76,9 @@ struct PlainProduct {
   std::vector<bool> other;             // accepts a match that is not a plain token
   std::vector<bool> live;              // can reach a state that is `other`
   int start = 0;
+  // Where a word starts (the condition's entry for rules that need one);
+  // `start` where none of its rules does.
+  int word_start = 0;
 };
 
 // Rule outputs as the fast paths need them: by rule number, whether the

@@ -220,7 +220,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
     data.back_next.assign(dfa.next.size() * data.back_classes, 0);
     data.back_accept.assign(dfa.next.size() * data.back_classes, 0);
     for (size_t s = 0; s < dfa.next.size(); ++s) {
-      data.back_accept[s * data.back_classes] = static_cast<uint8_t>(dfa.accept[s] != 0);
+      data.back_accept[s * data.back_classes] = static_cast<uint8_t>(dfa.accept[s]);
       for (int c = 0; c < dfa.classes.count; ++c)
         data.back_next[s * data.back_classes + class_id[c]] =
             static_cast<uint32_t>(dfa.next[s][c]) * data.back_classes;

@@ -35,8 +35,8 @@ namespace {
 
 constexpr int kMostRounds = 4000;
 
-// The classes of the shortest path from the start to an "other" state that
-// passes no stop, or an empty list when there is none.
+// The classes of the shortest path from a start (the condition's, or where
+// a word starts) to an "other" state that passes no stop, or an empty list when there is none.
 std::vector<int> uncovered_path(const PlainProduct& product, const PlainStops& stops) {
   const int classes = product.classes.count;
   const int none = classes;  // no byte read yet
@@ -44,9 +44,11 @@ std::vector<int> uncovered_path(const PlainProduct& product, const PlainStops& s
   const size_t nodes = product.next.size() * stride;
   std::vector<int> parent(nodes, -2);  // -2: not seen, -1: the start
   std::deque<size_t> queue;
-  const size_t start = static_cast<size_t>(product.start) * stride + none;
-  parent[start] = -1;
-  queue.push_back(start);
+  for (const int from : {product.start, product.word_start}) {
+    const size_t start = static_cast<size_t>(from) * stride + none;
+    if (parent[start] != -1) queue.push_back(start);
+    parent[start] = -1;
+  }
   while (!queue.empty()) {
     const size_t node = queue.front();
     queue.pop_front();
@@ -60,7 +62,7 @@ std::vector<int> uncovered_path(const PlainProduct& product, const PlainStops& s
       parent[reached] = static_cast<int>(node);
       if (product.other[to]) {
         std::vector<int> path;
-        for (size_t at = reached; at != start; at = static_cast<size_t>(parent[at]))
+        for (size_t at = reached; parent[at] != -1; at = static_cast<size_t>(parent[at]))
           path.insert(path.begin(), static_cast<int>(at % stride));
         return path;
       }

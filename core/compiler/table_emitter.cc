@@ -58,6 +58,15 @@ bool goes_nowhere(const Dfa& dfa, int state) {
   return true;
 }
 
+// Whether a match that starts with byte b in condition c goes the same way
+// where a word starts: only then may a table that is by condition and
+// first byte speak for it.
+bool same_at_word_start(const CompiledRuleSet& compiled, int c, int b) {
+  const Dfa& dfa = compiled.dfa;
+  const int cls = dfa.classes.of[b];
+  return dfa.next[dfa.entries[c]][cls] == dfa.next[dfa.entries[compiled.word_entry[c]]][cls];
+}
+
 // The bytes that stand alone before each second byte, by condition, as
 // rows of 256 bits (row 0 all zero, for the solo bytes).
 void add_alone_rows(const CompiledRuleSet& compiled, TableData& t) {
@@ -69,7 +78,7 @@ void add_alone_rows(const CompiledRuleSet& compiled, TableData& t) {
     for (int b = 0; b < 256; ++b) {
       const int first = dfa.next[dfa.entries[c]][dfa.classes.of[b]];
       std::vector<uint64_t> row(4, 0);
-      if (first != 0 && !goes_nowhere(dfa, first))
+      if (first != 0 && !goes_nowhere(dfa, first) && same_at_word_start(compiled, c, b))
         for (int y = 0; y < 256; ++y)
           if (dfa.next[first][dfa.classes.of[y]] == 0) row[y >> 6] |= uint64_t{1} << (y & 63);
       const auto [at, added] = rows.try_emplace(row, static_cast<uint32_t>(t.alone.size()));
@@ -168,15 +177,16 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
     t.entry.push_back(static_cast<uint32_t>(e) << shift);
     for (int b = 0; b < 256; ++b) {
       int target = dfa.next[e][dfa.classes.of[b]];
+      const bool same = same_at_word_start(compiled, c, b);
       uint16_t rule = 0;
-      if (target != 0 && dfa.accept[target] != 0 && goes_nowhere(dfa, target)) {
+      if (same && target != 0 && dfa.accept[target] != 0 && goes_nowhere(dfa, target)) {
         rule = static_cast<uint16_t>(dfa.accept[target]);
         if (compiled.echo_only[rule]) rule |= kSoloEchoOnly;
       }
       t.solo.push_back(rule);
       const int accepted = target != 0 ? dfa.accept[target] : 0;
       uint32_t form = 0;
-      if (plain_rule(compiled, accepted)) {
+      if (same && plain_rule(compiled, accepted)) {
         const std::vector<uint8_t> bytes =
             plain_output(compiled, accepted, {static_cast<uint8_t>(b)});
         form = static_cast<uint32_t>(bytes.size()) << 24;
@@ -187,6 +197,8 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
       t.memo_first.push_back(form);
     }
   }
+  for (int c = 0; c < compiled.condition_count; ++c)
+    t.word_entry.push_back(static_cast<uint32_t>(dfa.entries[compiled.word_entry[c]]) << shift);
   t.trail_head.assign(compiled.rule_count + 1, 0);
   for (int r = 0; r <= compiled.rule_count; ++r)
     if (compiled.trail_entry[r] >= 0)
@@ -243,7 +255,8 @@ DfaTables TableData::view() const {
           plain_views_.data(),
           alone_row.data(),
           alone.data(),
-          rule_output.data()};
+          rule_output.data(),
+          word_entry.data()};
 }
 
 void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_name,
@@ -297,6 +310,7 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
   emit_array(out, "uint32_t", "kAloneRow", t.alone_row, 16);
   emit_array(out, "uint64_t", "kAlone", t.alone, 4);
   emit_array(out, "uint32_t", "kRuleOutput", t.rule_output, 8);
+  emit_array(out, "uint32_t", "kWordEntry", t.word_entry, 8);
   out << "const lex::PlainSpanTables kPlain[" << t.plain.size() << "] = {\n";
   for (size_t c = 0; c < t.plain.size(); ++c) {
     const PlainSpanData& d = t.plain[c];
@@ -316,7 +330,7 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
       << "    kEntry,\n"
       << "    " << compiled.condition_count << ", kTrailHead, " << compiled.rule_count
       << ", kSolo, kMemoFirst, kCoverRow, kCovered, kPlain, kAloneRow, kAlone,\n    "
-         "kRuleOutput,\n};\n\n"
+         "kRuleOutput, kWordEntry,\n};\n\n"
       << "}  // namespace " << name_space << "\n";
 }
 

@@ -35,6 +35,7 @@ struct TableData {
   std::vector<uint32_t> alone_row;
   std::vector<uint64_t> alone;
   std::vector<uint32_t> rule_output;
+  std::vector<uint32_t> word_entry;
 
   // A DfaTables that points into this object.
   DfaTables view() const;

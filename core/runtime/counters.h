@@ -3,7 +3,9 @@
 // the time of a run goes. Built only with -DFILTERS_COUNTERS=ON: otherwise
 // tally() is empty and costs nothing. Each thread counts on its own; a run
 // adds its counts to the totals when it ends, and the totals are printed
-// to standard error when the process exits (docs/performance.md says how
+// to standard error when the process exits, where the environment variable
+// LEX_COUNTERS is set (so that the tests, which read what the programs
+// print there, run unchanged in such a build; docs/performance.md says how
 // to read them).
 #pragma once
 
@@ -18,7 +20,14 @@ enum class Counter : int {
   kStopsRefuted,  // ... where every token was the span's own plain token
   kStopsCopied,   // ... where a token that only echoes was copied (a tag)
   kStopsEmitted,  // ... where a token's one code point was written
-  kStopsLeft,     // ... where the span ended and left the token to others
+  // ... where the span ended and left the token to the scanner's own look
+  // or the match loop: one it may not look at (too near the end of the
+  // bytes at hand, or after a far look that left what follows to the match
+  // loop); one whose look decided nothing or read far; one whose rule does
+  // more than write (a change of condition).
+  kStopsLeftUnlooked,
+  kStopsLeftFar,
+  kStopsLeftAction,
   kLooks,         // automaton looks of a fast path (no memo)
   kLookSteps,     // bytes those looks stepped through
   kBackOffSteps,  // steps of the back-off automaton

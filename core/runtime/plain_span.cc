@@ -44,7 +44,8 @@ inline uint32_t digraph_at(const PlainSpanTables& t, const uint8_t* h, size_t& l
 // match there means that match is this token: a digraph or two-byte token
 // of the tables is one, and a byte whose rule is none writes nothing alone
 // and is taken as a lead.
-size_t plain_token(const PlainSpanTables& t, const uint8_t* p, uint32_t& digraph) {
+[[gnu::always_inline]] inline size_t plain_token(const PlainSpanTables& t, const uint8_t* p,
+                                                 uint32_t& digraph) {
   digraph = 0;
   if (t.head_row[p[0]] != 0) {
     size_t length;
@@ -58,14 +59,17 @@ size_t plain_token(const PlainSpanTables& t, const uint8_t* p, uint32_t& digraph
   return 2;  // the lead byte of a two-byte token writes nothing
 }
 
-}  // namespace
-
-size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t entry,
-                  const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
-                  size_t& blocked, const uint8_t*& no_look) {
+// The span; `kWordStarts` where the condition has an entry of its own
+// where a word starts (a rule needs one), so that the looks and the
+// back-off look at the byte before (a condition without spends nothing).
+template <bool kWordStarts>
+size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
+            const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
+            size_t& blocked, const uint8_t*& no_look) {
   // Copies, which the byte stores of the output cannot change: their
   // pointers stay in registers through the automaton's looks.
   const DfaTables dfa = tables;
+  const uint32_t plain_entry = dfa.entry[condition];
   blocked = 1;
   if (end - p < static_cast<ptrdiff_t>(kPlainSpanReach) || t.inside[p[0]]) return 0;
   // A stop at the first byte is left to the caller's own look, which also
@@ -121,7 +125,9 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
         state = t.back_next[state + t.back_class[p[k]]];
         tally(Counter::kBackOffSteps);
         if (state == 0) break;
-        if (t.back_accept[state]) limit = k;
+        if (const uint8_t accept = t.back_accept[state];
+            accept != 0 && (!kWordStarts || accept == kBackAnywhere || !is_word_byte(p[k - 1])))
+          limit = k;
       }
     }
     // A lead byte at the end belongs to a token that goes on past it.
@@ -166,9 +172,12 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       if (end - (p + from) < static_cast<ptrdiff_t>(kPlainSpanReach + kLongerPlainLookahead) ||
           t.inside[p[from]] || p + from < no_look) {
         decided = false;
+        kind = Counter::kStopsLeftUnlooked;
         break;
       }
       tally(Counter::kLooks);
+      const uint32_t entry =
+          kWordStarts && !is_word_byte(p[from - 1]) ? dfa.word_entry[condition] : plain_entry;
       const ShortMatch match =
           longer_match(dfa, entry, p + from, end, kLongerPlainLookahead, kLongerPlainReach);
       // A look that decides nothing, or reads far (ShortMatch::read_far), is
@@ -180,6 +189,7 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
         if (match.rule == 0 || dfa.rule_output[match.rule] != 0)
           no_look = p + from + (match.rule == 0 ? kLongerPlainLookahead : match.read);
         decided = false;
+        kind = Counter::kStopsLeftFar;
         break;
       }
       // A match with trailing context (a quotation mark before a letter) is
@@ -200,6 +210,7 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       const uint32_t output = dfa.rule_output[match.rule];
       if (output == 0) {
         decided = false;
+        kind = Counter::kStopsLeftAction;
         break;
       }
       flush(from);
@@ -217,7 +228,7 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
       from += length;
       at = from;
     }
-    tally(decided ? kind : Counter::kStopsLeft);
+    tally(kind);
     if (!decided) {
       flush(from);
       blocked = stop + 1 - at;
@@ -231,6 +242,16 @@ size_t plain_span(const PlainKernels& kernels, const DfaTables& tables, uint32_t
   d = out;
   if (at != 0) tally(Counter::kSpans);
   return at;
+}
+
+}  // namespace
+
+size_t plain_span(const PlainKernels& kernels, const DfaTables& dfa, int condition,
+                  const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
+                  size_t& blocked, const uint8_t*& no_look) {
+  return dfa.word_entry[condition] != dfa.entry[condition]
+             ? span<true>(kernels, dfa, condition, t, p, end, d, blocked, no_look)
+             : span<false>(kernels, dfa, condition, t, p, end, d, blocked, no_look);
 }
 
 }  // namespace lex

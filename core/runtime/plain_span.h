@@ -54,7 +54,9 @@ inline PlainKernels plain_kernels() { return {plain_classifier(), plain_writer()
 // The automaton looks at tokens from `no_look` on only; a look that reads
 // far moves it on (the positions after it are the match loop's, whose memo
 // keeps long attempts linear).
-size_t plain_span(const PlainKernels& kernels, const DfaTables& dfa, uint32_t entry,
+// The byte before p must be readable: a match that needs a word start
+// looks at it.
+size_t plain_span(const PlainKernels& kernels, const DfaTables& dfa, int condition,
                   const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
                   size_t& blocked, const uint8_t*& no_look);
 

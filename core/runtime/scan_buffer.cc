@@ -2,9 +2,6 @@
 // Block-wise reading into the growing input buffer (see scan_buffer.h).
 #include "core/runtime/scan_buffer.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -12,15 +9,54 @@
 
 #include "core/runtime/fatal.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace lex {
 namespace {
 
+// The marks' memory. On Linux it is mapped: pages never written take no
+// memory, growing moves the pages without touching them, and pages can be
+// given back. Elsewhere (WebAssembly) it is the heap's.
+#if defined(__linux__)
 size_t page_size() {
   static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
   return size;
 }
 
-// The bytes mapped for the marks of `capacity` positions: whole pages.
+Mark* map_marks(size_t bytes) {
+  void* marks = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return marks == MAP_FAILED ? nullptr : static_cast<Mark*>(marks);
+}
+
+Mark* remap_marks(Mark* marks, size_t bytes, size_t new_bytes) {
+  void* moved = mremap(marks, bytes, new_bytes, MREMAP_MAYMOVE);
+  return moved == MAP_FAILED ? nullptr : static_cast<Mark*>(moved);
+}
+
+void unmap_marks(Mark* marks, size_t bytes) { munmap(marks, bytes); }
+
+void give_back(uintptr_t from, uintptr_t to) {
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+#else
+size_t page_size() { return 4096; }
+
+Mark* map_marks(size_t bytes) { return static_cast<Mark*>(std::calloc(bytes, 1)); }
+
+Mark* remap_marks(Mark* marks, size_t, size_t new_bytes) {
+  return static_cast<Mark*>(std::realloc(marks, new_bytes));
+}
+
+void unmap_marks(Mark* marks, size_t) { std::free(marks); }
+
+void give_back(uintptr_t, uintptr_t) {}
+#endif
+
+// The bytes of memory for the marks of `capacity` positions: whole pages.
 size_t marks_bytes(size_t capacity) {
   const size_t page = page_size();
   return ((capacity + 2) * sizeof(Mark) + page - 1) / page * page;
@@ -29,8 +65,8 @@ size_t marks_bytes(size_t capacity) {
 }  // namespace
 
 ScanBuffer::~ScanBuffer() {
-  std::free(storage_);
-  if (marks_ != nullptr) munmap(marks_, marks_size_);
+  if (storage_ != nullptr) std::free(storage_ - 1);
+  if (marks_ != nullptr) unmap_marks(marks_, marks_size_);
 }
 
 void ScanBuffer::fail(const Fault& fault) {
@@ -43,13 +79,11 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
   output_ = output;
   if (storage_ == nullptr) {
     capacity_ = kInitialCapacity;
-    storage_ = static_cast<uint8_t*>(std::calloc(capacity_ + 2, 1));
-    if (storage_ == nullptr) fail(kNoBufferMemory);
-    // Mapped memory is zero until written, and takes no memory until then.
-    void* marks = mmap(nullptr, marks_bytes(capacity_), PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (marks == MAP_FAILED) fail(kNoBufferMemory);
-    marks_ = static_cast<Mark*>(marks);
+    auto* storage = static_cast<uint8_t*>(std::calloc(capacity_ + 3, 1));
+    if (storage == nullptr) fail(kNoBufferMemory);
+    storage_ = storage + 1;
+    marks_ = map_marks(marks_bytes(capacity_));
+    if (marks_ == nullptr) fail(kNoBufferMemory);
     marks_size_ = marks_bytes(capacity_);
   } else {
     // The storage of an earlier scan: every scan starts at the initial
@@ -57,18 +91,21 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
     // first position's mark as a new buffer has them.
     if (capacity_ > kInitialCapacity) {
       // Bytes first: marks that stay larger than needed are harmless.
-      auto* storage = static_cast<uint8_t*>(std::realloc(storage_, kInitialCapacity + 2));
+      auto* storage = static_cast<uint8_t*>(std::realloc(storage_ - 1, kInitialCapacity + 3));
       if (storage != nullptr) {
-        storage_ = storage;
+        storage_ = storage + 1;
         capacity_ = kInitialCapacity;
-        void* marks = mremap(marks_, marks_size_, marks_bytes(kInitialCapacity), 0);
-        if (marks != MAP_FAILED) marks_size_ = marks_bytes(kInitialCapacity);
+        if (Mark* marks = remap_marks(marks_, marks_size_, marks_bytes(kInitialCapacity))) {
+          marks_ = marks;
+          marks_size_ = marks_bytes(kInitialCapacity);
+        }
       }
     }
     storage_[0] = 0;
     storage_[1] = 0;
     marks_[0] = 0;
   }
+  storage_[-1] = 0;  // the start of the input is no word's inside
   held_ = 0;
   clean_ = 0;
   written_ = 0;
@@ -80,14 +117,14 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
 }
 
 bool ScanBuffer::resize(size_t capacity) {
-  auto* storage = static_cast<uint8_t*>(std::realloc(storage_, capacity + 2));
+  auto* storage = static_cast<uint8_t*>(std::realloc(storage_ - 1, capacity + 3));
   if (storage == nullptr) return false;
-  storage_ = storage;
+  storage_ = storage + 1;
   if (marks_bytes(capacity) > marks_size_) {
     // The pages move without being touched: those never written stay free.
-    void* marks = mremap(marks_, marks_size_, marks_bytes(capacity), MREMAP_MAYMOVE);
-    if (marks == MAP_FAILED) return false;  // storage larger than needed: harmless
-    marks_ = static_cast<Mark*>(marks);
+    Mark* marks = remap_marks(marks_, marks_size_, marks_bytes(capacity));
+    if (marks == nullptr) return false;  // storage larger than needed: harmless
+    marks_ = marks;
     marks_size_ = marks_bytes(capacity);
   }
   capacity_ = capacity;
@@ -173,7 +210,7 @@ void ScanBuffer::release_before(size_t from) {
   const auto end = reinterpret_cast<uintptr_t>(marks_ + from);
   const uintptr_t first = (start + page - 1) / page * page;
   const uintptr_t last = end / page * page;
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+  if (last > first) give_back(first, last);
   released_ = from;
 }
 
@@ -196,6 +233,7 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
   const size_t pending = held_ - keep_from;
   if (keep_from > 0) {
     moved = keep_from;
+    storage_[-1] = storage_[keep_from - 1];
     std::memmove(storage_, storage_ + keep_from, pending);
     // Marks are kept for the positions inside the pending text and its end.
     std::memmove(marks_, marks_ + keep_from, (pending + 1) * sizeof(Mark));

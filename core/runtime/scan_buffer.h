@@ -5,14 +5,16 @@
 // library's caller)
 // in blocks of at most 8192 bytes into `storage`, which
 // has capacity + 2 bytes: the two bytes after the held bytes are always zero
-// (end marks). A refill keeps the pending text (from the start of the
-// current match attempt to the end of the held bytes) by moving it to the
-// front, then reads at most capacity - pending - 1 bytes after it. When the
-// pending text fills the buffer, the capacity doubles and the contents are
-// kept, so one match can be as long as memory allows: sizes and positions
-// are 64-bit, and when doubling cannot be had the buffer grows by less, down
-// to one block. Only when not even that can be had, or at the capacity
-// limit, is the overflow fatal.
+// (end marks). One more byte before the first held byte is the input's
+// byte before it (0 at the start of the input), so that a match start can
+// always look at the byte before it (word starts, tables.h). A refill keeps
+// the pending text (from the start of the current match attempt to the end
+// of the held bytes) by moving it to the front, then reads at most capacity
+// - pending - 1 bytes after it. When the pending text fills the buffer, the
+// capacity doubles and the contents are kept, so one match can be as long
+// as memory allows: sizes and positions are 64-bit, and when doubling
+// cannot be had the buffer grows by less, down to one block. Only when not
+// even that can be had, or at the capacity limit, is the overflow fatal.
 //
 // Beside every byte position the buffer keeps one automaton state, `marks`:
 // the scanner's record of (state, position) pairs known to lead to no
@@ -148,7 +150,7 @@ class ScanBuffer {
 
   ByteSource* source_ = nullptr;
   OutputWriter* output_ = nullptr;
-  uint8_t* storage_ = nullptr;  // capacity + 2 bytes
+  uint8_t* storage_ = nullptr;  // capacity + 2 bytes, and storage_[-1]
   Mark* marks_ = nullptr;       // capacity + 2 states, mapped
   size_t marks_size_ = 0;       // bytes mapped at marks_
   size_t capacity_ = 0;

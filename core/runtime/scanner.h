@@ -278,7 +278,10 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
   const size_t held = buffer_.held();
   size_t clean = buffer_.clean_end();
   const uint16_t* const solo = t.solo + (static_cast<size_t>(condition_) << 8);
-  const uint32_t entry = t.entry[condition_];
+  // Where a word starts, the condition may have an entry of its own.
+  const uint32_t plain_entry = t.entry[condition_];
+  const uint32_t word_entry = t.word_entry[condition_];
+  const bool word_starts = word_entry != plain_entry;
   const Rule* const rules = rules_.data();
   const QuickAction* const quick_actions = quick_.data();
   const size_t quick_size = quick_.size();
@@ -295,8 +298,8 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       uint8_t* d = room;
       size_t blocked;
       const uint8_t* no_look = bytes + longer_blocked;
-      const size_t taken = plain_span(plain_kernels_, t, entry, plain, bytes + pos, bytes + held, d,
-                                      blocked, no_look);
+      const size_t taken = plain_span(plain_kernels_, t, condition_, plain, bytes + pos,
+                                      bytes + held, d, blocked, no_look);
       if (no_look > bytes + longer_blocked) {
         longer_blocked = static_cast<size_t>(no_look - bytes);
         longer_blocked_ = longer_blocked;
@@ -340,6 +343,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     }
     // A match of one or two bytes that the next byte, or a known failed
     // position, already decides: the same winner as longest_match.
+    const uint32_t entry = word_starts && !is_word_byte(bytes[pos - 1]) ? word_entry : plain_entry;
     if (pos + 3 > clean) {
       buffer_.clean_marks(pos, pos + 3 + kCleanAhead);
       clean = buffer_.clean_end();

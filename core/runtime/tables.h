@@ -58,6 +58,9 @@ struct PlainSpanTables {
   uint32_t back_start;
 };
 
+inline constexpr uint8_t kBackAnywhere = 1;
+inline constexpr uint8_t kBackAtWord = 2;
+
 inline constexpr uint16_t kStopBits = 0x7FFF;
 inline constexpr uint16_t kDigraphBit = 0x8000;
 
@@ -139,7 +142,26 @@ struct DfaTables {
   // rule with trailing context it is the output of the match once cut to
   // its head (trail_head).
   const uint32_t* rule_output;  // [rule_count + 1]
+
+  // Entry state of each start condition where a word starts: the byte
+  // before the match is no word byte (is_word_byte), or there is none. It
+  // equals `entry` in a condition none of whose rules needs a word start
+  // (\< in a pattern). In the others, solo, memo_first and alone say
+  // nothing of the bytes on which the two entries go apart, and a plain
+  // span's back-off tells the starts that need a word start (kBackAtWord).
+  const uint32_t* word_entry;  // [condition_count]
 };
+
+// The bytes that continue a word: ASCII letters and every byte of a
+// multi-byte character.
+inline bool is_word_byte(uint8_t byte) {
+  return byte >= 0x80 || static_cast<uint8_t>((byte | 0x20) - 'a') < 26;
+}
+
+// The entry of `condition` for a match whose byte before is `before`.
+inline uint32_t entry_after(const DfaTables& t, int condition, uint8_t before) {
+  return is_word_byte(before) ? t.entry[condition] : t.word_entry[condition];
+}
 
 inline constexpr uint32_t kEchoOutput = 0xFFFFFFFF;
 

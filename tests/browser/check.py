@@ -21,16 +21,27 @@ Cyrillic page from file:// URLs and dumps the document it built from each
     element tree, attributes, scripts, styles and comments again, apart from
     the text, the input values and the alt texts, which are Latin again.
 
+With the converter page of the WebAssembly build (web/), Chromium opens it
+from file:// too, driven through the DevTools protocol: a text is typed into
+it and converted with the keyboard, the Latin example page and a text file
+are handed to its file input, then the example page in code page 1250 with
+that encoding chosen; the downloads (one file, and the zip of two) must be
+kirilex's output (after recodex's) byte for byte, the page must make no
+network request, and a screenshot of it is kept in ARTIFACTS.
+
 Chromium is looked for on PATH (chromium or chromium-browser), or taken from
 the CHROMIUM environment variable; when there is none the test exits 77,
 which CTest reports as skipped. The test installs nothing: Debian's chromium
 package comes with the README's test command.
 
-Usage: check.py RECODEX KIRILEX EXAMPLES_DIR EXPECTED_CYR
+Usage: check.py RECODEX KIRILEX EXAMPLES_DIR EXPECTED_CYR [PAGE ARTIFACTS]
 """
 
+import base64
 import difflib
 import html.parser
+import io
+import json
 import os
 import pathlib
 import re
@@ -38,6 +49,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
+import urllib.request
+import zipfile
 
 SKIPPED = 77
 VOID_ELEMENTS = {
@@ -63,8 +77,8 @@ def find_chromium():
     return None
 
 
-def dump_dom(chromium, page, scratch):
-    """The document Chromium builds from `page`, serialised."""
+def chromium_command(chromium, scratch):
+    """Chromium headless, on a new empty profile."""
     profile = tempfile.mkdtemp(prefix="profile-", dir=scratch)
     command = [
         chromium, "--headless", "--disable-gpu", "--no-first-run",
@@ -73,6 +87,12 @@ def dump_dom(chromium, page, scratch):
     ]
     if os.geteuid() == 0:
         command.append("--no-sandbox")
+    return command, profile
+
+
+def dump_dom(chromium, page, scratch):
+    """The document Chromium builds from `page`, serialised."""
+    command, _ = chromium_command(chromium, scratch)
     command += ["--dump-dom", pathlib.Path(page).resolve().as_uri()]
     try:
         done = subprocess.run(command, stdin=subprocess.DEVNULL,
@@ -238,6 +258,159 @@ class Checker:
             print(f"FAIL: {what}")
 
 
+class DevTools:
+    """Chromium driven through the DevTools protocol: one connection to the
+    browser, one to its page; the events of both are kept as they come."""
+
+    def __init__(self, chromium, scratch):
+        import websocket  # Debian's python3-websocket
+        command, profile = chromium_command(chromium, scratch)
+        self.process = subprocess.Popen(
+            command + ["--remote-debugging-port=0", "about:blank"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        port_file = pathlib.Path(profile, "DevToolsActivePort")
+        deadline = time.monotonic() + 60
+        while not (port_file.exists() and port_file.read_text().strip()):
+            if time.monotonic() > deadline or self.process.poll() is not None:
+                self.close()
+                sys.exit("FAIL: Chromium did not open its DevTools port")
+            time.sleep(0.1)
+        port = port_file.read_text().split()[0]
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json"))
+        page = next(t for t in targets if t["type"] == "page")
+        version = json.load(urllib.request.urlopen(f"http://127.0.0.1:{port}/json/version"))
+        self.browser = websocket.create_connection(version["webSocketDebuggerUrl"], timeout=120)
+        self.page = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=120)
+        self.events = []
+        self.last_id = 0
+
+    def call(self, method, connection=None, **params):
+        connection = connection or self.page
+        self.last_id += 1
+        connection.send(json.dumps({"id": self.last_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(connection.recv())
+            if message.get("id") == self.last_id:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message["result"]
+            self.events.append(message)
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, awaitPromise=True,
+                           returnByValue=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def wait_for(self, expression, what, seconds=120):
+        deadline = time.monotonic() + seconds
+        while not self.evaluate(expression):
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"timed out waiting for {what}")
+            time.sleep(0.05)
+
+    def key(self, name, code):
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, key=name, code=name,
+                      windowsVirtualKeyCode=code, text="\r" if kind == "keyDown" else "")
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def downloaded(folder, name, seconds=60):
+    """The bytes of the download `name` once it is complete."""
+    path = pathlib.Path(folder, name)
+    deadline = time.monotonic() + seconds
+    while not path.exists() or any(pathlib.Path(folder).glob("*.crdownload")):
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"no download {name}: {os.listdir(folder)}")
+        time.sleep(0.05)
+    return path.read_bytes()
+
+
+def run(command, data):
+    done = subprocess.run(command, input=data, capture_output=True)
+    if done.returncode != 0:
+        sys.exit(f"FAIL: {' '.join(command)} exited with {done.returncode}")
+    return done.stdout
+
+
+def check_page(check, chromium, recodex, kirilex, examples, page, artifacts, scratch):
+    """The converter page, from file://, against the programs."""
+    downloads = pathlib.Path(scratch, "downloads")
+    downloads.mkdir()
+    text_file = pathlib.Path(scratch, "poruka.txt")
+    text_file.write_bytes('Ljubav je "sve", pišite na ana@primer.rs\nDžep i čaša\n'.encode())
+    utf8 = examples / "primer-utf8.html"
+    legacy = examples / "primer-cp1250.html"
+    tools = DevTools(chromium, scratch)
+    try:
+        tools.call("Browser.setDownloadBehavior", tools.browser, behavior="allow",
+                   downloadPath=str(downloads))
+        tools.call("Network.enable")
+        tools.call("Page.navigate", url=pathlib.Path(page).resolve().as_uri())
+        tools.wait_for("document.getElementById('status')?.dataset.text === 'ready'",
+                       "the page's worker")
+
+        def convert_files(files, name):
+            tools.evaluate(f"document.getElementById('encoding').value = {json.dumps(name)}")
+            node = tools.call("DOM.querySelector", nodeId=tools.call("DOM.getDocument")["root"]["nodeId"],
+                              selector="#files")["nodeId"]
+            tools.call("DOM.setFileInputFiles", nodeId=node, files=[str(f) for f in files])
+            tools.evaluate("document.getElementById('convert-files').click()")
+            tools.wait_for("['done', 'failed'].includes(document.getElementById('status').dataset.text)"
+                           " && !document.querySelector('#results progress')", "the files")
+
+        # Typed, and converted with the keyboard.
+        typed = 'Dobar dan, "svete"! Pogledajte www.primer.rs/vesti.'
+        tools.evaluate("document.getElementById('input').focus()")
+        tools.call("Input.insertText", text=typed)
+        tools.evaluate("document.getElementById('convert-text').focus()")
+        tools.key("Enter", 13)
+        tools.wait_for("document.getElementById('status').dataset.text === 'done'", "the text")
+        check.true("the typed text is not converted as kirilex -text -nosig converts it",
+                   tools.evaluate("document.getElementById('output').value")
+                   == run([kirilex, "-text", "-nosig"], typed.encode()).decode())
+        tools.evaluate("document.getElementById('download-text').click()")
+        check.true("the downloaded text is not kirilex -text -nosig's output",
+                   downloaded(downloads, "tekst-cyr.txt")
+                   == run([kirilex, "-text", "-nosig"], typed.encode()))
+
+        # Two files: a page and a text, each by its name, then both in a zip.
+        convert_files([utf8, text_file], "")
+        expected = {"primer-utf8-cyr.html": run([kirilex, "-nosig"], utf8.read_bytes()),
+                    "poruka-cyr.txt": run([kirilex, "-text", "-nosig"], text_file.read_bytes())}
+        tools.evaluate("document.querySelector('#results a').click()")
+        check.true("the downloaded page is not kirilex -nosig's output",
+                   downloaded(downloads, "primer-utf8-cyr.html") == expected["primer-utf8-cyr.html"])
+        tools.evaluate("document.getElementById('download-all').click()")
+        with zipfile.ZipFile(io.BytesIO(downloaded(downloads, "cirilica.zip"))) as archive:
+            check.true("the zip does not hold kirilex's outputs of both files",
+                       {n: archive.read(n) for n in archive.namelist()} == expected)
+
+        # A page in code page 1250, recoded first.
+        tools.evaluate("document.querySelector('input[name=kind][value=html]').click()")
+        tools.evaluate("document.getElementById('signature').click()")
+        convert_files([legacy], "cp1250")
+        tools.evaluate("document.querySelector('#results a').click()")
+        check.true("the downloaded page is not recodex -cp1250 | kirilex's output",
+                   downloaded(downloads, "primer-cp1250-cyr.html")
+                   == run([kirilex], run([recodex, "-cp1250"], legacy.read_bytes())))
+
+        pathlib.Path(artifacts).mkdir(parents=True, exist_ok=True)
+        shot = tools.call("Page.captureScreenshot", format="png", captureBeyondViewport=True)
+        pathlib.Path(artifacts, "page.png").write_bytes(base64.b64decode(shot["data"]))
+        requests = [e["params"]["request"]["url"] for e in tools.events
+                    if e.get("method") == "Network.requestWillBeSent"]
+        check.true(f"the page made network requests: {requests}",
+                   all(re.match(r"(file|blob|data):", url) for url in requests))
+    finally:
+        tools.close()
+
+
 def is_charset_meta(node):
     return not (node.name == "meta" and
                 (node.attr("charset") is not None or
@@ -245,7 +418,7 @@ def is_charset_meta(node):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 7):
         sys.exit(__doc__)
     recodex, kirilex, examples = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3])
     original = examples / "primer-cp1250.html"
@@ -271,8 +444,12 @@ def main():
                  for name, page in (("original", original), ("recodex", utf8),
                                     ("kirilex", cyr), ("latin", lat),
                                     ("expected", expected_cyr))}
+        if len(sys.argv) == 7:
+            page_check = Checker()
+            check_page(page_check, chromium, recodex, kirilex, examples, sys.argv[5], sys.argv[6],
+                       scratch)
 
-    check = Checker()
+    check = page_check if len(sys.argv) == 7 else Checker()
     title = re.search(rb"<title>(.*?)</title>", original.read_bytes(), re.S)[1]
     check.true("the browser did not read the original page as windows-1250",
                [t.children[0].text for t in elements(trees["original"], "title")]
