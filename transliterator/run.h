@@ -43,7 +43,6 @@ class Runner {
   // For the next runs.
   void set_engine(const lex::EngineOptions& engine) { lex::apply(engine, scanner_); }
 
-  const Settings& settings() const { return settings_; }
   // Bytes the match loop read in the last run (ScannerCore::examined).
   size_t examined() const { return scanner_.examined(); }
 

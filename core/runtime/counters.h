@@ -40,26 +40,49 @@ enum class Counter : int {
 };
 
 #if defined(LEX_COUNTERS)
-inline constexpr bool kCounting = true;
 extern thread_local uint64_t thread_counts[static_cast<int>(Counter::kCount)];
 inline void tally(Counter counter, uint64_t n = 1) {
   thread_counts[static_cast<int>(counter)] += n;
 }
 // Adds this thread's counts to the totals and starts it from zero.
 void add_counts_to_totals();
+
+// What a stop came to (one of the kStops... counters), counted once: a
+// span that ended there, else a copy, else a code point written, else
+// refuted.
+class StopOutcome {
+ public:
+  void is(Counter outcome) {
+    if (outcome != Counter::kStopsEmitted || outcome_ == Counter::kStopsRefuted) outcome_ = outcome;
+  }
+  void count() const { tally(outcome_); }
+
+ private:
+  Counter outcome_ = Counter::kStopsRefuted;
+};
 #else
-inline constexpr bool kCounting = false;
 inline void tally(Counter, uint64_t = 1) {}
-inline void add_counts_to_totals() {}
+// Empty without counters: a variable for the outcome, even one never read,
+// changed how the compiler laid out the span's loop.
+class StopOutcome {
+ public:
+  void is(Counter) {}
+  void count() const {}
+};
 #endif
 
 // Adds the thread's counts to the totals when the object goes (the end of
-// a run, however it ends).
+// a run, however it ends). Without counters it is empty, and trivial: an
+// empty destructor still changed how the compiler laid out the scan loop.
+#if defined(LEX_COUNTERS)
 struct CountsOfRun {
   CountsOfRun() = default;
   CountsOfRun(const CountsOfRun&) = delete;
   CountsOfRun& operator=(const CountsOfRun&) = delete;
   ~CountsOfRun() { add_counts_to_totals(); }
 };
+#else
+struct CountsOfRun {};
+#endif
 
 }  // namespace lex

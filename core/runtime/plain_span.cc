@@ -126,7 +126,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
         tally(Counter::kBackOffSteps);
         if (state == 0) break;
         if (const uint8_t accept = t.back_accept[state];
-            accept != 0 && (!kWordStarts || accept == kBackAnywhere || !is_word_byte(p[k - 1])))
+            accept != 0 && (!kWordStarts || accept == kBackAnywhere || !is_word_byte((p + k)[-1])))
           limit = k;
       }
     }
@@ -167,17 +167,17 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
     // after them.
     tally(Counter::kStops);
     bool decided = true;
-    Counter kind = Counter::kStopsRefuted;
+    StopOutcome outcome;
     while (from <= stop) {
       if (end - (p + from) < static_cast<ptrdiff_t>(kPlainSpanReach + kLongerPlainLookahead) ||
           t.inside[p[from]] || p + from < no_look) {
         decided = false;
-        kind = Counter::kStopsLeftUnlooked;
+        outcome.is(Counter::kStopsLeftUnlooked);
         break;
       }
       tally(Counter::kLooks);
       const uint32_t entry =
-          kWordStarts && !is_word_byte(p[from - 1]) ? dfa.word_entry[condition] : plain_entry;
+          kWordStarts && !is_word_byte((p + from)[-1]) ? dfa.word_entry[condition] : plain_entry;
       const ShortMatch match =
           longer_match(dfa, entry, p + from, end, kLongerPlainLookahead, kLongerPlainReach);
       // A look that decides nothing, or reads far (ShortMatch::read_far), is
@@ -189,7 +189,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
         if (match.rule == 0 || dfa.rule_output[match.rule] != 0)
           no_look = p + from + (match.rule == 0 ? kLongerPlainLookahead : match.read);
         decided = false;
-        kind = Counter::kStopsLeftFar;
+        outcome.is(Counter::kStopsLeftFar);
         break;
       }
       // A match with trailing context (a quotation mark before a letter) is
@@ -210,7 +210,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
       const uint32_t output = dfa.rule_output[match.rule];
       if (output == 0) {
         decided = false;
-        kind = Counter::kStopsLeftAction;
+        outcome.is(Counter::kStopsLeftAction);
         break;
       }
       flush(from);
@@ -220,15 +220,15 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
         else
           std::memcpy(out, p + from, length);
         out += length;
-        kind = Counter::kStopsCopied;
+        outcome.is(Counter::kStopsCopied);
       } else {
         put(out, output);
-        if (kind != Counter::kStopsCopied) kind = Counter::kStopsEmitted;
+        outcome.is(Counter::kStopsEmitted);
       }
       from += length;
       at = from;
     }
-    tally(kind);
+    outcome.count();
     if (!decided) {
       flush(from);
       blocked = stop + 1 - at;

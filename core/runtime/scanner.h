@@ -211,13 +211,13 @@ class Scanner : public ScannerCore {
 
 template <class Program>
 void Scanner<Program>::run(ByteSource& input, int condition) {
+  [[maybe_unused]] const CountsOfRun counts;
   buffer_.open(input, &out_);
   scan(condition);
 }
 
 template <class Program>
 void Scanner<Program>::scan(int condition) {
-  const CountsOfRun counts;
   pos_ = 0;
   fast_run_blocked_ = 0;
   plain_blocked_ = 0;
@@ -343,7 +343,8 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     }
     // A match of one or two bytes that the next byte, or a known failed
     // position, already decides: the same winner as longest_match.
-    const uint32_t entry = word_starts && !is_word_byte(bytes[pos - 1]) ? word_entry : plain_entry;
+    const uint32_t entry =
+        word_starts && !is_word_byte((bytes + pos)[-1]) ? word_entry : plain_entry;
     if (pos + 3 > clean) {
       buffer_.clean_marks(pos, pos + 3 + kCleanAhead);
       clean = buffer_.clean_end();
