@@ -164,8 +164,8 @@ class ScanBuffer {
   size_t written_ = 0;
   size_t failed_since_ = 0;  // clean_ when the last range came
   size_t released_ = 0;      // the marks' pages before this position are given back
-  // Ranges waiting to be written: in order, apart, all after clean_ from
-  // failed_head_ on.
+  // Ranges waiting to be written: in order and apart; from failed_head_ on
+  // they all end after clean_.
   std::vector<FailedRange> failed_;
   size_t failed_head_ = 0;
   bool at_end_ = false;  // the stream has ended: nothing more is read
