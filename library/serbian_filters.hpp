@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace serbian_filters {
@@ -40,6 +41,8 @@ enum class ErrorCode {
   out_of_memory,         // memory ran out (or a match grew past what can be held)
   internal,              // a fault of the library itself; never expected
   moved_from,            // a Recoder or Transliterator called after it was moved from
+  bad_word_list,         // transliterate: a word list that cannot be read, or a malformed
+                         // entry (the message names the list and the line)
 };
 
 class Error : public std::runtime_error {
@@ -109,6 +112,13 @@ struct Options {
                             // to Cyrillic only, ignored with to_latin
   bool signature = false;   // append the signature comment, as kirilex does
                             // without -nosig
+  // Word lists of the user's own, as kirilex -words takes them: the names of
+  // list files (read when the Transliterator is made), and entries as pairs
+  // of a word (with $ at its end for the whole word only) and its Cyrillic,
+  // "" for a word that stays as it is. Taken before the dictionary and the
+  // rules; with to_latin, the other way.
+  std::vector<std::string> word_files = {};
+  std::vector<std::pair<std::string, std::string>> words = {};
 };
 
 // A transliterator with fixed options, to be used again and again. One

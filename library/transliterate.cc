@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // transliterate: kirilex's run behind the library's interface.
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -13,12 +15,34 @@ namespace serbian_filters {
 
 namespace {
 
+// The options' word lists, for the run's direction; none without any.
+std::shared_ptr<const kirilex::WordList> word_list_of(const Options& options) {
+  if (options.word_files.empty() && options.words.empty()) return nullptr;
+  std::vector<kirilex::WordEntry> entries;
+  try {
+    for (const std::string& name : options.word_files) {
+      std::ifstream file(name, std::ios::binary);
+      std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      if (!file && !file.eof())
+        throw Error(ErrorCode::bad_word_list, "cannot read the word list \"" + name + "\"");
+      const std::vector<kirilex::WordEntry> more = kirilex::parse_word_list(text, name);
+      entries.insert(entries.end(), more.begin(), more.end());
+    }
+    const std::vector<kirilex::WordEntry> more = kirilex::word_entries(options.words, "words");
+    entries.insert(entries.end(), more.begin(), more.end());
+  } catch (const kirilex::WordListError& error) {
+    throw Error(ErrorCode::bad_word_list, error.what());
+  }
+  return std::make_shared<const kirilex::WordList>(entries, options.to_latin);
+}
+
 kirilex::Settings settings_of(const Options& options) {
   kirilex::Settings settings;
   settings.text_mode = !options.html;
   settings.to_latin = options.to_latin;
   settings.dictionary = options.dictionary;
   settings.signature = options.signature;
+  settings.words = word_list_of(options);
   return settings;
 }
 
@@ -68,11 +92,15 @@ Transliterator& cached_transliterator(const Options& options) {
 
 }  // namespace
 
+// Options with word lists get a transliterator of their own for the call.
 std::string transliterate(std::string_view input, const Options& options) {
+  if (!options.word_files.empty() || !options.words.empty()) return Transliterator(options)(input);
   return cached_transliterator(options)(input);
 }
 
 void transliterate(Reader& input, Writer& output, const Options& options) {
+  if (!options.word_files.empty() || !options.words.empty())
+    return Transliterator(options)(input, output);
   cached_transliterator(options)(input, output);
 }
 
