@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // transliterate: kirilex's run behind the library's interface.
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -15,25 +13,15 @@ namespace serbian_filters {
 
 namespace {
 
-// The options' word lists, for the run's direction; none without any.
+// The options' words, for the run's direction; none without any.
 std::shared_ptr<const kirilex::WordList> word_list_of(const Options& options) {
-  if (options.word_files.empty() && options.words.empty()) return nullptr;
-  std::vector<kirilex::WordEntry> entries;
+  if (options.words.empty()) return nullptr;
   try {
-    for (const std::string& name : options.word_files) {
-      std::ifstream file(name, std::ios::binary);
-      std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      if (!file && !file.eof())
-        throw Error(ErrorCode::bad_word_list, "cannot read the word list \"" + name + "\"");
-      const std::vector<kirilex::WordEntry> more = kirilex::parse_word_list(text, name);
-      entries.insert(entries.end(), more.begin(), more.end());
-    }
-    const std::vector<kirilex::WordEntry> more = kirilex::word_entries(options.words, "words");
-    entries.insert(entries.end(), more.begin(), more.end());
+    return std::make_shared<const kirilex::WordList>(kirilex::word_entries(options.words, "words"),
+                                                     options.to_latin);
   } catch (const kirilex::WordListError& error) {
     throw Error(ErrorCode::bad_word_list, error.what());
   }
-  return std::make_shared<const kirilex::WordList>(entries, options.to_latin);
 }
 
 kirilex::Settings settings_of(const Options& options) {
@@ -94,13 +82,12 @@ Transliterator& cached_transliterator(const Options& options) {
 
 // Options with word lists get a transliterator of their own for the call.
 std::string transliterate(std::string_view input, const Options& options) {
-  if (!options.word_files.empty() || !options.words.empty()) return Transliterator(options)(input);
+  if (!options.words.empty()) return Transliterator(options)(input);
   return cached_transliterator(options)(input);
 }
 
 void transliterate(Reader& input, Writer& output, const Options& options) {
-  if (!options.word_files.empty() || !options.words.empty())
-    return Transliterator(options)(input, output);
+  if (!options.words.empty()) return Transliterator(options)(input, output);
   cached_transliterator(options)(input, output);
 }
 

@@ -374,14 +374,13 @@ TEST(LibraryWords, AsPairsAndAsFiles) {
   const std::string dir = testing_support::make_temp_dir();
   testing_support::write_file(dir + "/words.txt", "Tanjug$\tТанјуг\n");
   serbian_filters::Options from_file;
-  from_file.word_files = {dir + "/words.txt"};
+  from_file.words = serbian_filters::word_list_file(dir + "/words.txt");
   EXPECT_EQ(serbian_filters::Transliterator(from_file)("Tanjug Tanjuga"), "Танјуг Тањуга");
 
   testing_support::write_file(dir + "/bad.txt", "# names\nPinjin\tPinjin\n");
   for (const std::string& name : {dir + "/bad.txt", dir + "/none.txt"}) {
-    from_file.word_files = {name};
     try {
-      serbian_filters::Transliterator{from_file};
+      serbian_filters::word_list_file(name);
       ADD_FAILURE() << name << " accepted";
     } catch (const serbian_filters::Error& error) {
       EXPECT_EQ(error.code(), serbian_filters::ErrorCode::bad_word_list);
