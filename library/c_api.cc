@@ -254,6 +254,19 @@ const char* sf_encoding(size_t index) noexcept {
   }
 }
 
+int sf_detect_encoding(const char* input, size_t length, const char** encoding) noexcept {
+  if (encoding != nullptr) *encoding = nullptr;
+  if ((input == nullptr && length > 0) || encoding == nullptr) return SF_INVALID_ARGUMENT;
+  return guarded([&] {
+    const std::string name = serbian_filters::detect_encoding(
+                                 length == 0 ? std::string_view() : std::string_view(input, length))
+                                 .encoding;
+    for (size_t index = 0; sf_encoding(index) != nullptr; ++index)
+      if (name == sf_encoding(index)) *encoding = sf_encoding(index);
+    if (*encoding == nullptr) throw std::bad_alloc();  // sf_encoding could not list the names
+  });
+}
+
 int sf_recode(const char* input, size_t length, const char* encoding, char** output,
               size_t* output_length) noexcept {
   return one_shot(

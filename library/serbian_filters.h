@@ -73,7 +73,8 @@ typedef int (*sf_write_fn)(void* context, const char* data, size_t size);
    Encoding names are those of recodex's options without the dash ("cp1250",
    "latin2", "iso8859-2", "koi8-r", "utf8", ...), compared without regard to
    case, '-' and '_'; the usual aliases are taken too ("windows-1250",
-   "ISO-8859-2", "IBM852", "UTF-8"). */
+   "ISO-8859-2", "IBM852", "UTF-8"). The name "auto" finds the encoding from
+   the first 64 KiB of the input, as recodex -auto does. */
 
 /* 1 when `name` is an encoding name, else 0 (also for a null pointer). */
 int sf_is_encoding(const char* name) SF_NOEXCEPT;
@@ -81,6 +82,11 @@ int sf_is_encoding(const char* name) SF_NOEXCEPT;
 /* The encoding names, by index from 0: null past the last one. Static
    strings, not to be freed. */
 const char* sf_encoding(size_t index) SF_NOEXCEPT;
+
+/* The encoding that "auto" takes for the page of `length` bytes at `input`
+   (its first 64 KiB decide): *encoding is one of the names of sf_encoding,
+   a static string. */
+int sf_detect_encoding(const char* input, size_t length, const char** encoding) SF_NOEXCEPT;
 
 /* Recodes `length` bytes at `input` from `encoding` to UTF-8. On success
    *output is a new buffer (to be freed with sf_free) of *output_length

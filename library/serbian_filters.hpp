@@ -76,9 +76,47 @@ class Writer {
 // The encoding names that recode takes: those of recodex's options without
 // the dash ("cp1250", "latin2", "iso8859-2", "koi8-r", "utf8", ...). Names
 // are compared without regard to case, '-' and '_', and the usual
-// aliases are taken too ("windows-1250", "ISO-8859-2", "IBM852", "UTF-8").
+// aliases are taken too ("windows-1250", "ISO-8859-2", "IBM852", "UTF-8",
+// "x-cp1250", "koi8r").
+//
+// The name "auto" (in any case) lets recode find the encoding by itself, as
+// recodex -auto does: from the first 64 KiB of the input (all of it when it
+// is shorter), then the whole input is converted as that encoding's name
+// would convert it. "auto" is not among encodings(), but is_encoding takes it.
 std::vector<std::string> encodings();
 bool is_encoding(std::string_view name) noexcept;
+
+// What "auto" took, and why.
+enum class Basis {
+  named,           // not "auto": the encoding was named
+  utf8,            // valid UTF-8 with bytes above 0x7F
+  ascii,           // ASCII only and no charset of a table declared: UTF-8
+  ascii_declared,  // ASCII only: the declared charset
+  declared,        // the declared charset, which the text agrees with
+  contradicted,    // the text contradicts the declared charset: found from the text
+  detected,        // no charset declared: found from the text
+  too_few,         // too few bytes above 0x7F to tell: code page 1250 for
+                   // Latin-looking bytes, 1251 for Cyrillic-looking ones
+};
+
+struct Detection {
+  std::string encoding;  // the name taken, one of encodings() ("cp1250", "utf8")
+  Basis basis = Basis::named;
+  std::string declared;  // the charset the page declares, as written; may be empty
+  // Why, in a few English words: "declared \"iso-8859-2\" and confirmed by
+  // the text", "detected from the text", ... ("named" for a named encoding)
+  std::string reason = "named";
+};
+
+// What "auto" takes for a page that begins with `start` (64 KiB of it are
+// enough); `whole` says that `start` is all of the page, so that a
+// character cut at its end is no fault.
+Detection detect_encoding(std::string_view start, bool whole = true);
+
+// Whether `start` is valid UTF-8 with a multi-byte sequence in it (a
+// sequence cut at its end counts, unless `whole`): a page that one of the
+// 8-bit encodings would turn into double-encoded text.
+bool looks_like_utf8(std::string_view start, bool whole = true) noexcept;
 
 // A converter from one encoding, to be used again and again (it keeps its
 // buffers from call to call). Throws Error(unknown_encoding). One that was
@@ -93,6 +131,10 @@ class Recoder {
 
   std::string operator()(std::string_view input);
   void operator()(Reader& input, Writer& output);
+
+  // The encoding of the last run: with "auto" what it took and why, else
+  // the named one (empty before the first run of "auto").
+  const Detection& detected() const noexcept;
 
  private:
   struct State;

@@ -173,7 +173,9 @@ int run_filter(const FilterProgram& program, int argc, char** argv) {
         write_failed();
       std::exit(0);
     } else {
-      exit_with(1, "ERROR: Unknown option or argument missing option %s.\n", arg);
+      std::fprintf(stderr, "ERROR: Unknown option or argument missing option %s.\n", arg);
+      const char* hint = program.hint != nullptr ? program.hint(arg) : nullptr;
+      exit_with(1, "%s", hint != nullptr ? hint : "");
     }
   }
   program.check_options();

@@ -31,6 +31,9 @@ struct FilterProgram {
   // adds its options (-in, -out, the help and the version), the exit
   // statuses and where to report faults.
   std::string (*usage)();
+  // The line written after the unknown-option error for `arg` (a hint of
+  // what it may mean), or null; may be null itself.
+  const char* (*hint)(const char* arg) = nullptr;
 };
 
 // Examines the arguments, runs the program and returns its exit status

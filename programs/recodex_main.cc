@@ -6,35 +6,50 @@
 #include <string>
 
 #include "converter/code_pages.h"
+#include "converter/encoding_names.h"
 #include "converter/help.h"
 #include "converter/run.h"
 #include "programs/driver.h"
+#include "programs/recodex_options.h"
 
 namespace {
 
 const recodex::Encoding* g_encoding = nullptr;
+bool g_auto = false;
 
+// The options of the help text first, exactly as written; then -auto, -l and the
+// other spellings of the tables, in any case.
 bool take_encoding(const char* arg) {
-  for (const recodex::Encoding& encoding : recodex::kEncodings) {
-    if (std::strcmp(arg, encoding.option) != 0) continue;
-    if (g_encoding != nullptr) {
-      std::fputs("ERROR: You cannot set input codepage twice!\n", stderr);
-      std::exit(1);
-    }
-    g_encoding = &encoding;
-    return true;
+  const recodex::Encoding* encoding = nullptr;
+  for (const recodex::Encoding& listed : recodex::kEncodings)
+    if (encoding == nullptr && std::strcmp(arg, listed.option) == 0) encoding = &listed;
+  const bool automatic = encoding == nullptr && recodex::is_auto_option(arg);
+  if (encoding == nullptr && !automatic) {
+    if (recodex::is_list_option(arg)) recodex::list_encodings();
+    encoding = recodex::option_named(arg);
+    if (encoding == nullptr) return false;
   }
-  return false;
+  if (g_encoding != nullptr || g_auto) {
+    std::fputs("ERROR: You cannot set input codepage twice!\n", stderr);
+    std::exit(1);
+  }
+  g_encoding = encoding;
+  g_auto = automatic;
+  return true;
 }
 
 void require_encoding() {
-  if (g_encoding != nullptr) return;
+  if (g_encoding != nullptr || g_auto) return;
   std::fputs("You must set input file encoding! Exiting.\nFor help type 'recodex -help'\n", stderr);
   std::exit(1);
 }
 
 void convert(lex::ByteSource& input, lex::ByteSink& output) {
-  recodex::run(*g_encoding, input, output);
+  if (g_auto) {
+    recodex::run_auto(input, output);
+  } else {
+    recodex::run_named(*g_encoding, input, output);
+  }
 }
 
 // The start of --help: the encodings, from the list that the program takes
@@ -83,6 +98,9 @@ std::string usage() {
   text.append("  ").append(line).append(
       "\n"
       "-utf8 is for a page in UTF-8 already: only its references are decoded.\n"
+      "-auto finds the encoding from the page itself and says which it took.\n"
+      "Each encoding also takes its usual other names, in any case (-windows-1250,\n"
+      "-ISO-8859-2, -koi8r, ...); -l or --list lists them.\n"
       "\n");
   return text;
 }
@@ -91,6 +109,7 @@ std::string usage() {
 
 int main(int argc, char** argv) {
   const lex::FilterProgram program{
-      "recodex", "0.801", recodex::kHelpText, take_encoding, require_encoding, convert, usage};
+      "recodex", "0.801", recodex::kHelpText,     take_encoding, require_encoding,
+      convert,   usage,   recodex::suggest_option};
   return lex::run_filter(program, argc, argv);
 }

@@ -49,6 +49,12 @@ py::str recode_bytes(const py::buffer& data, const std::string& encoding) {
   return py::reinterpret_steal<py::str>(decode_utf8(output, "surrogateescape", unlock));
 }
 
+py::tuple detect_bytes(const py::buffer& data) {
+  const Bytes input(data);
+  const Detection found = detect_encoding(input.view());
+  return py::make_tuple(found.encoding, found.reason);
+}
+
 void transliterate_file(const py::object& source, const py::object& target, bool to_latin,
                         bool html, bool dictionary, bool signature) {
   Options options;
@@ -78,7 +84,9 @@ comment unless it is asked for).
 
   to_cyrillic(text)         Latin to Cyrillic, a page (html=False: plain text)
   to_latin(text)            Cyrillic to Latin
-  recode(data, encoding)    a page in an 8-bit encoding (bytes) to str
+  recode(data, encoding)    a page in an 8-bit encoding (bytes) to str;
+                            encoding "auto" finds it
+  detect_encoding(data)     the encoding that "auto" takes, and why
   transliterate_file(source, target), recode_file(source, target, encoding)
                             from one binary file object to another, in blocks
   encodings()               the encoding names
@@ -94,11 +102,18 @@ constexpr const char* kRecodeDoc =
 character references are decoded and a charset meta tag declares UTF-8.
 The names are those of encodings() and the usual aliases ("windows-1250",
 "ISO-8859-2", "IBM852", "UTF-8"), compared without regard to case, '-'
-and '_'; another raises LookupError.
+and '_'; another raises LookupError. "auto" finds the encoding from the
+first 64 KiB of the page, as recodex -auto does (detect_encoding() tells
+which it takes).
 
 With "utf8", bytes that are no UTF-8 are kept as they are; in the str they
 are the code points U+DC80..U+DCFF of the error handler "surrogateescape",
 so that result.encode("utf-8", "surrogateescape") gives recodex's bytes.)";
+
+constexpr const char* kDetectDoc =
+    R"(The encoding that recode(data, "auto") takes for the page `data` (its
+first 64 KiB decide), and why: a tuple such as ("cp1250", "detected from
+the text") or ("utf8", "valid UTF-8").)";
 
 constexpr const char* kEncodingsDoc =
     R"(The encoding names that recode() takes, in recodex's order: "cp850" ...
@@ -132,6 +147,7 @@ PYBIND11_MODULE(serbian_filters, module) {
 
   add_text_functions(module);
   module.def("recode", &recode_bytes, kRecodeDoc, py::arg("data"), py::arg("encoding"));
+  module.def("detect_encoding", &detect_bytes, kDetectDoc, py::arg("data"));
   module.def(
       "encodings", [] { return serbian_filters::encodings(); }, kEncodingsDoc);
   module.def("transliterate_file", &transliterate_file, kTransliterateFileDoc, py::arg("source"),

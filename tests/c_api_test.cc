@@ -185,6 +185,16 @@ TEST(CInterface, RecodesAsTheCppInterfaceFromEveryEncoding) {
   EXPECT_EQ(sf_recode(page.data(), page.size(), "Windows-1250", &output, &length), SF_OK);
   EXPECT_EQ(take(output, length), serbian_filters::recode(page, "cp1250"));
   EXPECT_EQ(sf_is_encoding("cp1253"), 0);
+
+  // "auto", and what it takes for the same page.
+  EXPECT_EQ(sf_recode(page.data(), page.size(), "auto", &output, &length), SF_OK);
+  EXPECT_EQ(take(output, length), serbian_filters::recode(page, "cp1250"));
+  const char* detected = nullptr;
+  EXPECT_EQ(sf_detect_encoding(page.data(), page.size(), &detected), SF_OK);
+  EXPECT_STREQ(detected, "cp1250");
+  EXPECT_EQ(sf_detect_encoding(nullptr, 0, &detected), SF_OK);
+  EXPECT_STREQ(detected, "utf8");
+  EXPECT_EQ(sf_detect_encoding(page.data(), page.size(), nullptr), SF_INVALID_ARGUMENT);
 }
 
 // The output is a buffer of its own even when empty, and the NUL after it

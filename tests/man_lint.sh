@@ -68,7 +68,8 @@ for encoding in "${encodings[@]}"; do
   "$recodex" "$encoding" </dev/null >/dev/null 2>&1 ||
     fail "recodex does not accept $encoding from its own help text"
 done
-check_options "$docs/recodex.1" "${encodings[@]}" -in -out -help -h -? --help --version
+check_options "$docs/recodex.1" "${encodings[@]}" -auto -l --list -in -out -help -h -? --help \
+  --version
 
 check_options "$docs/kirilex.1" -in -out -text -nosig -latin -help -h -? --help --version
 for section in "WHAT STAYS IN LATIN" "KEEPING A REGION IN LATIN" "QUOTATION MARKS" "TEXT MODE"; do

@@ -2,6 +2,8 @@
 """recode against recodex: the example page, every byte in every encoding,
 the names it takes, and invalid UTF-8 kept through surrogateescape."""
 
+import io
+
 import pytest
 
 import serbian_filters as sf
@@ -56,3 +58,17 @@ def test_bytes_like_objects():
     for data in (bytearray(page), memoryview(page), memoryview(b"xx" + page)[2:]):
         assert sf.recode(data, "cp1250") == expected
     assert sf.recode(b"", "cp1250") == ""
+
+
+def test_auto_is_recodex_auto_and_says_what_it_took():
+    # Declared ISO 8859-2, written in code page 1250: the text contradicts it.
+    page = ('<meta charset="iso-8859-2"><p>Šuma je puna žaba, a čačak i šišmiš '
+            'žive u Đurđevu.</p>\n').encode("cp1250")
+    assert sf.recode(page, "auto") == recodex(page, "-auto").decode()
+    assert sf.recode(page, "auto") == sf.recode(page, "cp1250")
+    assert sf.detect_encoding(page) == (
+        "cp1250", 'detected from the text, which contradicts the declared "iso-8859-2"')
+    assert sf.detect_encoding("Шума".encode("utf-8")) == ("utf8", "valid UTF-8")
+    target = io.BytesIO()
+    sf.recode_file(io.BytesIO(page), target, "Auto")
+    assert target.getvalue().decode() == sf.recode(page, "cp1250")

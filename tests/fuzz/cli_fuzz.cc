@@ -73,7 +73,9 @@ const std::regex& message_line() {
   static const std::regex line(
       "For help type '(recodex|kirilex) -help'\\.?|Processing data from .* to .*\\.\\.\\."
       "|(recodex|kirilex): Done\\.|ERROR: .*|You must set input file encoding! Exiting\\."
-      "|input in flex scanner failed|fatal error - scanner input buffer overflow",
+      "|input in flex scanner failed|fatal error - scanner input buffer overflow"
+      "|recodex: -auto chose -[a-z0-9-]+: .*|Did you mean -[a-z0-9-]+\\?"
+      "|recodex: warning: the input looks like UTF-8; try -utf8 or -auto",
       std::regex::extended);
   return line;
 }

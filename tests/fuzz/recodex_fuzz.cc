@@ -12,7 +12,9 @@
 // and all outputs, and the harness and reference tokens, must agree; the
 // match loops of the harness and of the real converter at the chosen block
 // size must stay within the bounded work (fuzz_input.h). Independently, with -utf8 a text without
-// '<' and '&' must come out byte for byte as it went in.
+// '<' and '&' must come out byte for byte as it went in, and -auto's source,
+// which decides on the first bytes, must hand out the whole text.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converter/auto_source.h"
 #include "converter/code_pages.h"
 #include "converter/rules.h"
 #include "converter/run.h"
@@ -140,5 +143,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::check_same(
       "-utf8 on a text without '<' and '&'", c, plain,
       real_converters(utf8_encoding()).as_run.run(plain, lex::ScanBuffer::kBlockSize));
+
+  // -auto decides on any bytes, and its run reads the whole input from the
+  // first byte whatever the size of the reads.
+  lex::MemorySource source(c.text);
+  recodex::AutoSource automatic(source);
+  if (automatic.decision().encoding == nullptr) std::abort();
+  std::string replayed(c.text.size() + 1, '\0');
+  size_t at = 0;
+  for (ptrdiff_t got;
+       (got = automatic.read(reinterpret_cast<uint8_t*>(replayed.data()) + at,
+                             std::min<size_t>(c.block_size, replayed.size() - at))) > 0;)
+    at += static_cast<size_t>(got);
+  replayed.resize(at);
+  fuzzing::check_same("what -auto's run reads", c, c.text, replayed);
   return 0;
 }
