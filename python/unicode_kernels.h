@@ -23,16 +23,20 @@ struct Utf8Shape {
   uint32_t max_char = 0x7F;
 };
 
-// The room that encode1, encode2 and encode4 need for `units` code units:
-// the longest UTF-8 form of each unit of that size, and a block more that
-// the vector loops may store past the end of what they write.
+// The room that encode1, encode2 and encode4 need past the UTF-8 form they
+// write: a block that the vector loops may store beyond its end.
 constexpr size_t kEncodeSlack = 64;
 
 struct UnicodeKernels {
+  // The length of the UTF-8 form of `n` code units at `in`, a surrogate
+  // counted as three bytes.
+  size_t (*size1)(const uint8_t* in, size_t n);
+  size_t (*size2)(const uint16_t* in, size_t n);
+  size_t (*size4)(const uint32_t* in, size_t n);
   // Write the UTF-8 form of `n` code units at `in` to `out` and return the
   // end of what they wrote; encode2 and encode4 return null at a surrogate
-  // (U+D800 to U+DFFF), which UTF-8 cannot hold. `out` has the room of
-  // kEncodeSlack more than 2, 3 or 4 bytes a unit.
+  // (U+D800 to U+DFFF), which UTF-8 cannot hold. `out` has room for the
+  // form (size1, size2, size4) and kEncodeSlack bytes more.
   char* (*encode1)(const uint8_t* in, size_t n, char* out);
   char* (*encode2)(const uint16_t* in, size_t n, char* out);
   char* (*encode4)(const uint32_t* in, size_t n, char* out);

@@ -37,6 +37,36 @@ __m256i high_half(__m512i x) { return _mm512_maskz_extracti64x4_epi64(0xFF, x, 1
 
 // --------------------------------------------------------------- encoding
 
+size_t size1(const uint8_t* in, size_t n) {
+  size_t size = n;
+  for (size_t i = 0; i < n; i += 64) {
+    const __m512i units = _mm512_maskz_loadu_epi8(low_bits(n - i), in + i);
+    size += _mm_popcnt_u64(_mm512_movepi8_mask(units));
+  }
+  return size;
+}
+
+size_t size2(const uint16_t* in, size_t n) {
+  size_t size = n;
+  for (size_t i = 0; i < n; i += 32) {
+    const __m512i units = _mm512_maskz_loadu_epi16(static_cast<__mmask32>(low_bits(n - i)), in + i);
+    size += _mm_popcnt_u32(_mm512_cmpge_epu16_mask(units, _mm512_set1_epi16(0x80))) +
+            _mm_popcnt_u32(_mm512_cmpge_epu16_mask(units, _mm512_set1_epi16(0x800)));
+  }
+  return size;
+}
+
+size_t size4(const uint32_t* in, size_t n) {
+  size_t size = n;
+  for (size_t i = 0; i < n; i += 16) {
+    const __m512i units = _mm512_maskz_loadu_epi32(static_cast<__mmask16>(low_bits(n - i)), in + i);
+    size += _mm_popcnt_u32(_mm512_cmpge_epu32_mask(units, _mm512_set1_epi32(0x80))) +
+            _mm_popcnt_u32(_mm512_cmpge_epu32_mask(units, _mm512_set1_epi32(0x800))) +
+            _mm_popcnt_u32(_mm512_cmpge_epu32_mask(units, _mm512_set1_epi32(0x10000)));
+  }
+  return size;
+}
+
 // Stores the UTF-8 forms of the code points in the lanes `lanes` of `c`
 // (no surrogate among them) at `out`, 64 bytes whatever they take, and
 // returns the end of the forms.
@@ -307,7 +337,8 @@ bool decode(const uint8_t* in, size_t size, Unit* out, size_t units) {
 }  // namespace
 
 const UnicodeKernels kUnicodeAvx512 = {
-    encode1, encode2, encode4, measure, decode<uint8_t>, decode<uint16_t>, decode<uint32_t>,
+    size1,   size2,   size4,           encode1,          encode2,
+    encode4, measure, decode<uint8_t>, decode<uint16_t>, decode<uint32_t>,
 };
 
 }  // namespace serbian_filters::python

@@ -22,6 +22,24 @@ uint64_t load64(const void* from) {
 
 // --------------------------------------------------------------- encoding
 
+size_t size1(const uint8_t* in, size_t n) {
+  size_t size = n;
+  for (size_t i = 0; i < n; ++i) size += in[i] >= 0x80;
+  return size;
+}
+
+size_t size2(const uint16_t* in, size_t n) {
+  size_t size = n;
+  for (size_t i = 0; i < n; ++i) size += (in[i] >= 0x80) + (in[i] >= 0x800);
+  return size;
+}
+
+size_t size4(const uint32_t* in, size_t n) {
+  size_t size = n;
+  for (size_t i = 0; i < n; ++i) size += (in[i] >= 0x80) + (in[i] >= 0x800) + (in[i] >= 0x10000);
+  return size;
+}
+
 char* put_two(char* out, uint32_t c) {
   out[0] = static_cast<char>(0xC0 | (c >> 6));
   out[1] = static_cast<char>(0x80 | (c & 0x3F));
@@ -212,7 +230,8 @@ bool decode(const uint8_t* in, size_t size, Unit* out, size_t units) {
 }  // namespace
 
 const UnicodeKernels kUnicodeScalar = {
-    encode1, encode2, encode4, measure, decode<uint8_t>, decode<uint16_t>, decode<uint32_t>,
+    size1,   size2,   size4,           encode1,          encode2,
+    encode4, measure, decode<uint8_t>, decode<uint16_t>, decode<uint32_t>,
 };
 
 }  // namespace serbian_filters::python

@@ -5,7 +5,6 @@
 
 #include <pybind11/pybind11.h>
 
-#include <sys/mman.h>
 #include <cstdint>
 #include <cstring>
 
@@ -19,23 +18,6 @@ namespace {
 namespace py = pybind11;
 
 const UnicodeKernels& kernels() { return unicode_kernels(lex::simd_level()); }
-
-// Asks for huge pages for a large buffer that is about to be written
-// whole: a new str, the UTF-8 of a long one. Each 4 KiB page of a fresh
-// mapping costs a fault when first written, which took more time than
-// the conversion itself on a page of 20 MiB.
-void advise_huge(void* start, size_t size) {
-#if defined(MADV_HUGEPAGE)
-  constexpr uintptr_t page = 4096, huge = 2u << 20;
-  if (size < 2 * huge) return;
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + size) & ~(page - 1);
-  madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)start;
-  (void)size;
-#endif
-}
 
 }  // namespace
 
@@ -57,20 +39,29 @@ bool Utf8Text::encode() {
   const size_t length = static_cast<size_t>(length_);
   const UnicodeKernels& loops = kernels();
   char* end = nullptr;
-  // The longest form of a unit: two bytes for one of 1 byte, three for 2, four for 4.
-  const size_t room = (kind_ == PyUnicode_4BYTE_KIND ? 4 : kind_ + 1) * length + kEncodeSlack;
-  storage_.reset(new char[room]);
-  advise_huge(storage_.get(), room);
+  // Room for the form exactly, measured first: room for the largest form of
+  // every unit (three bytes for each of a page's 20 million units) is more
+  // than the allocator keeps for reuse, and each call paid a fault for each
+  // fresh page it wrote.
   switch (kind_) {
-    case PyUnicode_1BYTE_KIND:
-      end = loops.encode1(static_cast<const uint8_t*>(data_), length, storage_.get());
+    case PyUnicode_1BYTE_KIND: {
+      const auto* units = static_cast<const uint8_t*>(data_);
+      storage_.reset(new char[loops.size1(units, length) + kEncodeSlack]);
+      end = loops.encode1(units, length, storage_.get());
       break;
-    case PyUnicode_2BYTE_KIND:
-      end = loops.encode2(static_cast<const uint16_t*>(data_), length, storage_.get());
+    }
+    case PyUnicode_2BYTE_KIND: {
+      const auto* units = static_cast<const uint16_t*>(data_);
+      storage_.reset(new char[loops.size2(units, length) + kEncodeSlack]);
+      end = loops.encode2(units, length, storage_.get());
       break;
-    default:
-      end = loops.encode4(static_cast<const uint32_t*>(data_), length, storage_.get());
+    }
+    default: {
+      const auto* units = static_cast<const uint32_t*>(data_);
+      storage_.reset(new char[loops.size4(units, length) + kEncodeSlack]);
+      end = loops.encode4(units, length, storage_.get());
       break;
+    }
   }
   if (end == nullptr) return false;
   bytes_ = std::string_view(storage_.get(), static_cast<size_t>(end - storage_.get()));
@@ -94,7 +85,6 @@ PyObject* decode_utf8(std::string_view bytes, const char* errors, bool release_l
   }
   PyObject* text = PyUnicode_New(static_cast<Py_ssize_t>(shape.length), shape.max_char);
   if (text == nullptr) throw py::error_already_set();
-  advise_huge(PyUnicode_DATA(text), shape.length * PyUnicode_KIND(text));
   bool valid;
   {
     MaybeUnlocked unlocked(release_lock);

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The Python module's loops between code units and UTF-8, every
-// instruction-set level the processor has, against a plain reference of
-// one code point at a time: random texts of every UTF-8 length and every
-// unit size, at every length around the vector blocks, with surrogates,
-// and their UTF-8 with invalid forms put in or cut off.
+// The Python module's loops between code units and UTF-8 (and the length of
+// the UTF-8 form), every instruction-set level the processor has, against
+// a plain reference of one code point at a time: random texts of every
+// UTF-8 length and every unit size, at every length around the vector
+// blocks, with surrogates, and their UTF-8 with invalid forms put in or
+// cut off.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,12 +176,23 @@ std::vector<Unit> units_of(const std::vector<uint32_t>& text) {
   return std::vector<Unit>(text.begin(), text.end());
 }
 
-// What the level's encoder of Unit writes for `text`, or nothing at a
-// surrogate.
+// What the level's encoder of Unit writes for `text` into the room that its
+// size function gives, or nothing at a surrogate. Fails the test where the
+// size is not that of the form.
 template <class Unit>
 std::optional<std::string> encode(const UnicodeKernels& k, const std::vector<uint32_t>& text) {
   const std::vector<Unit> units = units_of<Unit>(text);
-  std::string out(4 * units.size() + kEncodeSlack, '\0');
+  size_t size;
+  if constexpr (sizeof(Unit) == 1)
+    size = k.size1(units.data(), units.size());
+  else if constexpr (sizeof(Unit) == 2)
+    size = k.size2(units.data(), units.size());
+  else
+    size = k.size4(units.data(), units.size());
+  size_t want = 0;
+  for (uint32_t c : text) want += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  EXPECT_EQ(size, want) << sizeof(Unit) << "-byte units";
+  std::string out(size + kEncodeSlack, '\0');
   char* end;
   if constexpr (sizeof(Unit) == 1)
     end = k.encode1(units.data(), units.size(), out.data());

@@ -20,6 +20,14 @@ def large_text(big_page):
     return (big_page * 4).decode()  # some 6 MiB
 
 
+@pytest.fixture(scope="module")
+def long_text(big_page):
+    """Some 48 MiB: a conversion that lasts long enough for the main thread,
+    woken when it starts, to find it still running on a busy machine too,
+    where waking a thread can take milliseconds."""
+    return (big_page * 32).decode()
+
+
 @pytest.fixture
 def no_preemption():
     interval = sys.getswitchinterval()
@@ -76,9 +84,9 @@ def runs_during(convert):
     return during
 
 
-def test_other_threads_run_during_a_conversion(large_text, no_preemption):
-    assert runs_during(lambda: sf.to_cyrillic(large_text))
-    cyrillic = sf.to_cyrillic(large_text)
+def test_other_threads_run_during_a_conversion(long_text, no_preemption):
+    assert runs_during(lambda: sf.to_cyrillic(long_text))
+    cyrillic = sf.to_cyrillic(long_text)
     assert runs_during(lambda: sf.to_latin(cyrillic))
     data = cyrillic.encode("utf-8")
     assert runs_during(lambda: sf.recode(data, "utf8"))

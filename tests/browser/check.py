@@ -22,8 +22,9 @@ Cyrillic page from file:// URLs and dumps the document it built from each
     the text, the input values and the alt texts, which are Latin again.
 
 With the converter page of the WebAssembly build (web/), Chromium opens it
-from file:// too, driven through the DevTools protocol: a text is typed into
-it and converted with the keyboard, the Latin example page and a text file
+from file:// too, driven through the DevTools protocol: every control must
+have a label and the page's texts each of its three languages; a text is
+typed into it and converted with the keyboard, the Latin example page and a text file
 are handed to its file input, then the example page in code page 1250 with
 that encoding chosen; the downloads (one file, and the zip of two) must be
 kirilex's output (after recodex's) byte for byte, the page must make no
@@ -372,6 +373,25 @@ def check_page(check, chromium, recodex, kirilex, examples, page, artifacts, scr
             tools.evaluate("document.getElementById('convert-files').click()")
             tools.wait_for("['done', 'failed'].includes(document.getElementById('status').dataset.text)"
                            " && !document.querySelector('#results progress')", "the files")
+
+        # Every control has a name that a screen reader reads, and the
+        # page's texts come in three languages.
+        unnamed = tools.evaluate(
+            "[...document.querySelectorAll('input, select, textarea, button')]"
+            ".filter(c => !(c.labels?.length && [...c.labels].some(l => l.textContent.trim()))"
+            " && !(c.tagName === 'BUTTON' && c.textContent.trim()) && !c.getAttribute('aria-label'))"
+            ".map(c => c.id || c.name)")
+        check.true(f"controls without a label: {unnamed}", unnamed == [])
+        titles = {}
+        for language in ("sr-Cyrl", "en", "sr-Latn"):
+            tools.evaluate(f"(s => {{ s.value = '{language}'; s.dispatchEvent(new Event('change')); }})"
+                           "(document.getElementById('language'))")
+            titles[language] = tools.evaluate("[document.documentElement.lang,"
+                                              " document.querySelector('h1').textContent]")
+        check.true(f"the page's texts are not in its three languages: {titles}",
+                   titles == {"sr-Cyrl": ["sr-Cyrl", "Латиница и ћирилица, без сервера"],
+                              "en": ["en", "Latin and Cyrillic, without a server"],
+                              "sr-Latn": ["sr-Latn", "Latinica i ćirilica, bez servera"]})
 
         # Typed, and converted with the keyboard.
         typed = 'Dobar dan, "svete"! Pogledajte www.primer.rs/vesti.'

@@ -13,18 +13,18 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-const env = (name) => {
+const required = (name) => {
   assert.ok(process.env[name], `${name} is not set`);
   return process.env[name];
 };
-const sf = await import(path.join(env('FILTERS_PACKAGE'), 'index.js'));
-const inputs = env('FILTERS_INPUTS');
-const examples = env('FILTERS_EXAMPLES');
+const sf = await import(path.join(required('FILTERS_PACKAGE'), 'index.js'));
+const inputs = required('FILTERS_INPUTS');
+const examples = required('FILTERS_EXAMPLES');
 
 const native = (program, flags, input) =>
   execFileSync(program, flags, { input, maxBuffer: 1 << 30, stdio: ['pipe', 'pipe', 'ignore'] });
-const kirilex = (flags, input) => native(env('KIRILEX'), flags, input);
-const recodex = (flags, input) => native(env('RECODEX'), flags, input);
+const kirilex = (flags, input) => native(required('KIRILEX'), flags, input);
+const recodex = (flags, input) => native(required('RECODEX'), flags, input);
 
 const read = (folder, name) => fs.readFileSync(path.join(folder, name));
 const same = (actual, expected, what) => {
@@ -157,6 +157,6 @@ test('errors are Error subclasses with the library codes', async () => {
 
 test('the version is the library version', () => {
   assert.match(sf.version, /^\d+\.\d+\.\d+$/);
-  const manifest = JSON.parse(read(env('FILTERS_PACKAGE'), 'package.json'));
+  const manifest = JSON.parse(read(required('FILTERS_PACKAGE'), 'package.json'));
   assert.equal(manifest.version, sf.version);
 });

@@ -3,11 +3,12 @@
 # The JavaScript package as it would be published: npm pack makes its
 # tarball, which holds the files that package.json lists and nothing else;
 # installed into a project's node_modules, it is imported by its name and
-# its entry and its core converts, at the project's version.
+# its entry and its core converts, at the project's version; with TSC, a
+# TypeScript user of its declarations (types_check.mts) type-checks.
 #
-# usage: package_test.sh NODE NPM PACKAGE_DIR VERSION
+# usage: package_test.sh NODE NPM PACKAGE_DIR VERSION [TSC]
 set -euo pipefail
-node=$1 npm=$2 package=$3 version=$4
+node=$1 npm=$2 package=$3 version=$4 tsc=${5:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -40,4 +41,12 @@ console.log(version);
 JS
 got=$(cd "$work/project" && "$node" check.mjs)
 [ "$got" = "$version" ] || { echo "the package's version is '$got', not $version"; exit 1; }
-echo "npm pack: $(basename "$tarball") converts, version $got"
+if [ -n "$tsc" ]; then
+  cp "$(dirname "$0")/types_check.mts" "$work/project/"
+  (cd "$work/project" && "$tsc" --noEmit --strict --target es2022 --module node16 \
+    --moduleResolution node16 --lib es2022,dom types_check.mts) || {
+    echo "the declarations do not type-check"
+    exit 1
+  }
+fi
+echo "npm pack: $(basename "$tarball") converts, version $got${tsc:+, its declarations type-check}"
