@@ -13,6 +13,17 @@ namespace serbian_filters {
 
 namespace {
 
+// The options' words, for the run's direction; none without any.
+std::shared_ptr<const kirilex::WordList> word_list_of(const Options& options) {
+  if (options.words.empty()) return nullptr;
+  try {
+    return std::make_shared<const kirilex::WordList>(kirilex::word_entries(options.words, "words"),
+                                                     options.to_latin);
+  } catch (const kirilex::WordListError& error) {
+    throw Error(ErrorCode::bad_word_list, error.what());
+  }
+}
+
 kirilex::Settings settings_of(const Options& options) {
   kirilex::Settings settings;
   settings.text_mode = !options.html;
@@ -23,6 +34,7 @@ kirilex::Settings settings_of(const Options& options) {
   settings.marked = options.marked;
   settings.formats = options.formats;
   settings.catalogue = options.catalogue;
+  settings.words = word_list_of(options);
   return settings;
 }
 
@@ -74,11 +86,14 @@ Transliterator& cached_transliterator(const Options& options) {
 
 }  // namespace
 
+// Options with word lists get a transliterator of their own for the call.
 std::string transliterate(std::string_view input, const Options& options) {
+  if (!options.words.empty()) return Transliterator(options)(input);
   return cached_transliterator(options)(input);
 }
 
 void transliterate(Reader& input, Writer& output, const Options& options) {
+  if (!options.words.empty()) return Transliterator(options)(input, output);
   cached_transliterator(options)(input, output);
 }
 

@@ -442,4 +442,57 @@ TEST(HugeTag, OneHundredMegabytesInOneMatch) {
   }
 }
 
+// A stray opener that nothing closes: the match loop reads to the end of
+// the input for a tag that might still end, so the whole text is held.
+// What it holds costs about its own bytes, not its bytes and a mark of two
+// bytes beside each. Sanitized programs take memory of their own.
+TEST(StrayOpener, TheTextHeldCostsAboutItsOwnBytes) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' own memory would be measured";
+  constexpr size_t kSize = 24u << 20;
+  // Words without ">" (which would close the tag) and without "c" (which
+  // makes recodex's meta tag look for its charset).
+  std::mt19937 random(7);
+  const char* const words[] = {"dinara",
+                               "je",
+                               "Beograd",
+                               "vesti",
+                               "25.",
+                               "januara",
+                               "a",
+                               "u",
+                               "Srbiji",
+                               "LJUBAV",
+                               "d\xc5\xbe"
+                               "ep",
+                               "njiva,"};
+  std::string text;
+  while (text.size() < kSize) {
+    text += words[random() % std::size(words)];
+    text += random() % 16 == 0 ? "\n" : " ";
+  }
+  const std::string dir = testing_support::make_temp_dir();
+  const std::string stray = dir + "/stray.txt", meta = dir + "/meta.html";
+  testing_support::write_file(stray, "Cena je < 5 dinara. " + text);
+  testing_support::write_file(meta, "x<meta " + text);
+  // No copy of the text in this process: a child's peak also counts the
+  // pages it shares with this process until its exec.
+  text.clear();
+  text.shrink_to_fit();
+  const struct {
+    const std::string& program;
+    std::vector<std::string> options;
+    const std::string& input;
+  } runs[] = {{kKirilex, {"-nosig"}, stray},
+              {kKirilex, {"-nosig", "-text"}, stray},
+              {kRecodex, {"-cp1250"}, meta}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.program + " " + run.options.back());
+    RunOptions options;
+    options.stdin_path = run.input;
+    const RunResult result = run_program(run.program, run.options, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_LE(result.peak_kib, static_cast<long>(kSize * 3 / 2 / 1024 + 8192));
+  }
+}
+
 }  // namespace

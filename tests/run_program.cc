@@ -114,9 +114,11 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
   }
   // A signal to the caller (a fuzzer's timer) may interrupt the wait.
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  struct rusage usage = {};
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   RunResult result;
+  result.peak_kib = usage.ru_maxrss;
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = read_file(out_path);
   result.err = read_file(err_path);

@@ -11,9 +11,10 @@
 namespace testing_support {
 
 struct RunResult {
-  std::string out;  // standard output
-  std::string err;  // standard error
-  int status = -1;  // exit status, or 128 + signal
+  std::string out;    // standard output
+  std::string err;    // standard error
+  int status = -1;    // exit status, or 128 + signal
+  long peak_kib = 0;  // the child's peak resident memory (getrusage's ru_maxrss)
 };
 
 struct RunOptions {

@@ -3,9 +3,11 @@
 // input grows the buffer step by step up to a capacity limit, keeps every
 // byte, and ends with the overflow message at the limit instead of trying
 // the same size again; a buffer opened again starts over. The limit is set
-// low, so that no test needs gigabytes.
+// low, so that no test needs gigabytes. And the marks of failed ranges,
+// written when first needed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,39 @@ TEST(ScanBufferGrowth, ThePendingTextFillingTheLimitIsFatal) {
 // 32-bit count.
 TEST(ScanBufferGrowth, TheDefaultLimitIsPastFourGigabytes) {
   EXPECT_GT(ScanBuffer::kLargestCapacity, size_t{1} << 40);
+}
+
+// Failed ranges: the marks they cover are written when the scan first
+// needs them; a later range overrides an earlier one where they overlap;
+// the marks written before and outside the ranges stay; a short range is
+// left to the caller.
+TEST(ScanBufferMarks, FailedRangesAreWrittenWhenNeeded) {
+  ScanBuffer buffer;
+  read_as_one_match(buffer, text_of(100000), 1 << 20, 8192);
+  const size_t held = buffer.held();
+  buffer.clean_marks(0, held);
+  std::fill(buffer.marks() + 1, buffer.marks() + held + 1, Mark{7});
+  EXPECT_TRUE(buffer.mark_failed(10000, 30000, 3));
+  EXPECT_EQ(buffer.clean_end(), 10000u);
+  EXPECT_TRUE(buffer.mark_failed(40000, 45000, 9));
+  EXPECT_TRUE(buffer.mark_failed(20000, 25000, 5));
+  EXPECT_FALSE(buffer.mark_failed(50000, 50010, 2));
+  buffer.clean_marks(0, 10064);
+  EXPECT_GE(buffer.clean_end(), 10064u);
+  buffer.clean_marks(0, held);
+  EXPECT_EQ(buffer.clean_end(), held);
+  struct Span {
+    size_t from, to;
+    Mark state;
+  };
+  for (const Span& span :
+       {Span{0, 10000, 7}, Span{10000, 20000, 3}, Span{20000, 25000, 5}, Span{25000, 30000, 3},
+        Span{30000, 40000, 7}, Span{40000, 45000, 9}, Span{45000, held, 7}}) {
+    const Mark* marks = buffer.marks();
+    EXPECT_EQ(std::count(marks + span.from + 1, marks + span.to + 1, span.state),
+              static_cast<ptrdiff_t>(span.to - span.from))
+        << span.from << " to " << span.to;
+  }
 }
 
 }  // namespace

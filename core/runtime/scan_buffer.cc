@@ -2,16 +2,71 @@
 // Block-wise reading into the growing input buffer (see scan_buffer.h).
 #include "core/runtime/scan_buffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "core/runtime/fatal.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace lex {
+namespace {
+
+// The marks' memory. On Linux it is mapped: pages never written take no
+// memory, growing moves the pages without touching them, and pages can be
+// given back. Elsewhere (WebAssembly) it is the heap's.
+#if defined(__linux__)
+size_t page_size() {
+  static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+Mark* map_marks(size_t bytes) {
+  void* marks = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  return marks == MAP_FAILED ? nullptr : static_cast<Mark*>(marks);
+}
+
+Mark* remap_marks(Mark* marks, size_t bytes, size_t new_bytes) {
+  void* moved = mremap(marks, bytes, new_bytes, MREMAP_MAYMOVE);
+  return moved == MAP_FAILED ? nullptr : static_cast<Mark*>(moved);
+}
+
+void unmap_marks(Mark* marks, size_t bytes) { munmap(marks, bytes); }
+
+void give_back(uintptr_t from, uintptr_t to) {
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+#else
+size_t page_size() { return 4096; }
+
+Mark* map_marks(size_t bytes) { return static_cast<Mark*>(std::calloc(bytes, 1)); }
+
+Mark* remap_marks(Mark* marks, size_t, size_t new_bytes) {
+  return static_cast<Mark*>(std::realloc(marks, new_bytes));
+}
+
+void unmap_marks(Mark* marks, size_t) { std::free(marks); }
+
+void give_back(uintptr_t, uintptr_t) {}
+#endif
+
+// The bytes of memory for the marks of `capacity` positions: whole pages.
+size_t marks_bytes(size_t capacity) {
+  const size_t page = page_size();
+  return ((capacity + 2) * sizeof(Mark) + page - 1) / page * page;
+}
+
+}  // namespace
 
 ScanBuffer::~ScanBuffer() {
   if (storage_ != nullptr) std::free(storage_ - 1);
-  std::free(marks_);
+  if (marks_ != nullptr) unmap_marks(marks_, marks_size_);
 }
 
 void ScanBuffer::fail(const Fault& fault) {
@@ -25,12 +80,11 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
   if (storage_ == nullptr) {
     capacity_ = kInitialCapacity;
     auto* storage = static_cast<uint8_t*>(std::calloc(capacity_ + 3, 1));
-    marks_ = static_cast<Mark*>(std::calloc(capacity_ + 2, sizeof(Mark)));
-    if (storage == nullptr || marks_ == nullptr) {
-      std::free(storage);
-      fail(kNoBufferMemory);
-    }
+    if (storage == nullptr) fail(kNoBufferMemory);
     storage_ = storage + 1;
+    marks_ = map_marks(marks_bytes(capacity_));
+    if (marks_ == nullptr) fail(kNoBufferMemory);
+    marks_size_ = marks_bytes(capacity_);
   } else {
     // The storage of an earlier scan: every scan starts at the initial
     // capacity (and grows as the first did), with the end marks and the
@@ -41,9 +95,10 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
       if (storage != nullptr) {
         storage_ = storage + 1;
         capacity_ = kInitialCapacity;
-        auto* marks =
-            static_cast<Mark*>(std::realloc(marks_, (kInitialCapacity + 2) * sizeof(Mark)));
-        if (marks != nullptr) marks_ = marks;
+        if (Mark* marks = remap_marks(marks_, marks_size_, marks_bytes(kInitialCapacity))) {
+          marks_ = marks;
+          marks_size_ = marks_bytes(kInitialCapacity);
+        }
       }
     }
     storage_[0] = 0;
@@ -53,6 +108,11 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
   storage_[-1] = 0;  // the start of the input is no word's inside
   held_ = 0;
   clean_ = 0;
+  written_ = 0;
+  failed_since_ = 0;
+  released_ = 0;
+  failed_.clear();
+  failed_head_ = 0;
   at_end_ = false;
 }
 
@@ -60,11 +120,98 @@ bool ScanBuffer::resize(size_t capacity) {
   auto* storage = static_cast<uint8_t*>(std::realloc(storage_ - 1, capacity + 3));
   if (storage == nullptr) return false;
   storage_ = storage + 1;
-  auto* marks = static_cast<Mark*>(std::realloc(marks_, (capacity + 2) * sizeof(Mark)));
-  if (marks == nullptr) return false;  // storage larger than needed: harmless
-  marks_ = marks;
+  if (marks_bytes(capacity) > marks_size_) {
+    // The pages move without being touched: those never written stay free.
+    Mark* marks = remap_marks(marks_, marks_size_, marks_bytes(capacity));
+    if (marks == nullptr) return false;  // storage larger than needed: harmless
+    marks_ = marks;
+    marks_size_ = marks_bytes(capacity);
+  }
   capacity_ = capacity;
   return true;
+}
+
+bool ScanBuffer::mark_failed(size_t from, size_t to, Mark state) {
+  if (to - from < kShortestFailedRange || failed_.size() - failed_head_ >= kMostFailedRanges)
+    return false;
+  try {
+    if (failed_head_ == failed_.size() || failed_.back().to <= from) {
+      failed_.push_back({from, to, state});
+    } else {
+      insert_failed(from, to, state);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // Its marks are written when first needed; those written after it and
+  // up to clean_ stay as they are.
+  if (clean_ > written_) written_ = clean_;
+  if (clean_ > from) clean_ = from;
+  failed_since_ = clean_;
+  return true;
+}
+
+void ScanBuffer::insert_failed(size_t from, size_t to, Mark state) {
+  // The new range replaces what the ranges waiting say about its positions
+  // (both are true; the new one is the memo's latest word there): those
+  // it overlaps, from `first` to before `last`, give way to the pieces of
+  // the first and the last that lie outside it, and to it.
+  const auto begin = failed_.begin() + static_cast<ptrdiff_t>(failed_head_);
+  const auto first = std::partition_point(
+      begin, failed_.end(), [from](const FailedRange& range) { return range.to <= from; });
+  const auto last = std::partition_point(
+      first, failed_.end(), [to](const FailedRange& range) { return range.from < to; });
+  FailedRange pieces[3];
+  size_t count = 0;
+  if (first != last && first->from < from) pieces[count++] = {first->from, from, first->state};
+  pieces[count++] = {from, to, state};
+  if (first != last && (last - 1)->to > to)
+    pieces[count++] = {to, (last - 1)->to, (last - 1)->state};
+  const size_t at = static_cast<size_t>(first - failed_.begin());
+  failed_.erase(first, last);
+  failed_.insert(failed_.begin() + static_cast<ptrdiff_t>(at), pieces, pieces + count);
+}
+
+void ScanBuffer::write_failed(size_t up_to) {
+  // Between the ranges, the marks up to written_ hold what was written
+  // there; past it they are cleared.
+  const auto clear = [this](size_t from, size_t to) {
+    from = std::max(from, written_);
+    if (to > from) std::memset(marks_ + from + 1, 0, (to - from) * sizeof(Mark));
+  };
+  size_t at = clean_;
+  for (size_t k = failed_head_; k < failed_.size() && at < up_to; ++k) {
+    const FailedRange& range = failed_[k];
+    if (range.to <= at) continue;
+    if (range.from >= up_to) break;
+    if (range.from > at) {
+      clear(at, range.from);
+      at = range.from;
+    }
+    const size_t end = std::min(range.to, up_to);
+    std::fill(marks_ + at + 1, marks_ + end + 1, range.state);
+    at = end;
+  }
+  if (at < up_to) clear(at, up_to);
+  clean_ = up_to;
+  while (failed_head_ < failed_.size() && failed_[failed_head_].to <= clean_) ++failed_head_;
+  if (failed_head_ == failed_.size()) {
+    // Past the last range, what was written is valid as it stands.
+    failed_.clear();
+    failed_head_ = 0;
+    clean_ = std::max(clean_, written_);
+    written_ = 0;
+  }
+}
+
+void ScanBuffer::release_before(size_t from) {
+  const size_t page = page_size();
+  const auto start = reinterpret_cast<uintptr_t>(marks_ + released_);
+  const auto end = reinterpret_cast<uintptr_t>(marks_ + from);
+  const uintptr_t first = (start + page - 1) / page * page;
+  const uintptr_t last = end / page * page;
+  if (last > first) give_back(first, last);
+  released_ = from;
 }
 
 void ScanBuffer::grow() {
@@ -92,6 +239,19 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
     std::memmove(marks_, marks_ + keep_from, (pending + 1) * sizeof(Mark));
     held_ = pending;
     clean_ = clean_ > keep_from ? clean_ - keep_from : 0;
+    written_ = written_ > keep_from ? written_ - keep_from : 0;
+    failed_since_ = failed_since_ > keep_from ? failed_since_ - keep_from : 0;
+    released_ = 0;
+    size_t kept = 0;
+    for (size_t k = failed_head_; k < failed_.size(); ++k) {
+      FailedRange range = failed_[k];
+      if (range.to <= keep_from) continue;
+      range.from = std::max(range.from, keep_from) - keep_from;
+      range.to -= keep_from;
+      failed_[kept++] = range;
+    }
+    failed_.resize(kept);
+    failed_head_ = 0;
   }
   while (capacity_ <= pending + 1) grow();
   const size_t room = capacity_ - pending - 1;

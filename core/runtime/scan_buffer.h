@@ -18,12 +18,23 @@
 //
 // Beside every byte position the buffer keeps one automaton state, `marks`:
 // the scanner's record of (state, position) pairs known to lead to no
-// longer match (see scanner.h). The marks move with the bytes.
+// longer match (see scanner.h). The marks move with the bytes. They are
+// mapped memory of their own, of which only the pages written take memory,
+// and they stay about as large as the text near the scan, not as the text
+// held:
+//  - a long failed jump of an accelerated state (a `<` or `<meta` that no
+//    `>` closes) is kept as one range of positions (`mark_failed`), not
+//    written position by position; its marks are written only when the
+//    scanner first needs them (`clean_marks`), shortly before it gets there;
+//  - the pages of marks that the scan has left behind are given back.
+// So the text held for a long match costs about its own bytes.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/output.h"
 #include "core/runtime/byte_streams.h"
@@ -70,8 +81,9 @@ class ScanBuffer {
   Mark* marks() { return marks_; }
 
   // Marks are valid (0 or a state) up to index clean_end(); beyond it they
-  // are cleared only when the scanner first needs them, so text that no
-  // match attempt looks into costs no clearing.
+  // are written only when the scanner first needs them (0, or the state of
+  // a failed range), so text that no match attempt looks into costs no
+  // clearing.
   size_t clean_end() const { return clean_; }
   // Makes the marks after `from` valid up to `up_to` (or the held bytes);
   // marks at `from` and before are never read again, whatever they hold.
@@ -79,9 +91,26 @@ class ScanBuffer {
     if (clean_ < from) clean_ = from;
     if (up_to > held_) up_to = held_;
     if (up_to <= clean_) return;
-    std::memset(marks_ + clean_ + 1, 0, (up_to - clean_) * sizeof(Mark));
-    clean_ = up_to;
+    if (from >= released_ + kReleaseSpan) release_before(from);
+    if (failed_head_ == failed_.size()) {
+      std::memset(marks_ + clean_ + 1, 0, (up_to - clean_) * sizeof(Mark));
+      clean_ = up_to;
+    } else {
+      // Further ahead the longer the scan has gone on since the last range
+      // came (up to a few pages): the marks of a long failed run are read
+      // position after position, while a run of short lines brings a range
+      // with each line.
+      const size_t ahead =
+          clean_ > failed_since_ ? std::min(kFailedAhead, clean_ - failed_since_) : 0;
+      write_failed(std::min(held_, std::max(up_to, clean_ + ahead)));
+    }
   }
+  // Positions `from` + 1 to `to`, past the end of the longest match, lead
+  // to no accept in `state`: their marks are that state from now on, and
+  // written when first needed. False (nothing changed) for a short range,
+  // whose marks take a page or two, or when too many ranges wait already;
+  // the caller then writes the marks itself.
+  bool mark_failed(size_t from, size_t to, Mark state);
   // Clears the marks after `from` up to `up_to`, which they were valid to.
   void clear_marks(size_t from, size_t up_to) {
     std::memset(marks_ + from + 1, 0, (up_to - from) * sizeof(Mark));
@@ -94,19 +123,51 @@ class ScanBuffer {
   size_t capacity() const { return capacity_; }
 
  private:
+  // Marks (from, to] hold `state`.
+  struct FailedRange {
+    size_t from, to;
+    Mark state;
+  };
+  // The fewest positions a failed range is kept for.
+  static constexpr size_t kShortestFailedRange = 4096;
+  // How many failed ranges may wait to be written.
+  static constexpr size_t kMostFailedRanges = 1024;
+  // How many marks at least are written from the failed ranges at a time.
+  static constexpr size_t kFailedAhead = 4096;
+  // How many positions of marks the scan leaves behind before their pages
+  // are given back.
+  static constexpr size_t kReleaseSpan = size_t{1} << 20;
+
   void grow();
   bool resize(size_t capacity);
   [[noreturn]] void fail(const Fault& fault);
+  // Puts a failed range among those waiting, cutting those it overlaps.
+  void insert_failed(size_t from, size_t to, Mark state);
+  // Writes the marks after clean_ up to `up_to` from the failed ranges.
+  void write_failed(size_t up_to);
+  // Gives back the pages of marks wholly before position `from`.
+  void release_before(size_t from);
 
   ByteSource* source_ = nullptr;
   OutputWriter* output_ = nullptr;
   uint8_t* storage_ = nullptr;  // capacity + 2 bytes, and storage_[-1]
-  Mark* marks_ = nullptr;       // capacity + 2 states
+  Mark* marks_ = nullptr;       // capacity + 2 states, mapped
+  size_t marks_size_ = 0;       // bytes mapped at marks_
   size_t capacity_ = 0;
   size_t capacity_limit_ = kLargestCapacity;
   size_t block_size_ = kBlockSize;
   size_t held_ = 0;
   size_t clean_ = 0;
+  // While failed ranges wait: how far marks were written before the last
+  // range was put among them (those after clean_ and outside the ranges
+  // are valid up to here).
+  size_t written_ = 0;
+  size_t failed_since_ = 0;  // clean_ when the last range came
+  size_t released_ = 0;      // the marks' pages before this position are given back
+  // Ranges waiting to be written: in order and apart; from failed_head_ on
+  // they all end after clean_.
+  std::vector<FailedRange> failed_;
+  size_t failed_head_ = 0;
   bool at_end_ = false;  // the stream has ended: nothing more is read
 };
 

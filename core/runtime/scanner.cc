@@ -66,10 +66,15 @@ int ScannerCore::longest_match(size_t& end) {
   constexpr int kPendingJumps = 8;
   Jump jumps[kPendingJumps];
   int jump_count = 0;
-  auto mark_jumps = [&](size_t after) {
+  // At the end of the attempt (`as_ranges`), the buffer keeps them as
+  // ranges of positions and writes them when first needed, so that a long
+  // failed tag costs no marks either.
+  auto mark_jumps = [&](size_t after, bool as_ranges) {
     for (int k = 0; k < jump_count; ++k) {
       const size_t from = std::max(jumps[k].from, after);
-      if (jumps[k].to > from) std::fill(marks + from + 1, marks + jumps[k].to + 1, jumps[k].state);
+      if (jumps[k].to <= from) continue;
+      if (as_ranges && buffer_.mark_failed(from, jumps[k].to, jumps[k].state)) continue;
+      std::fill(marks + from + 1, marks + jumps[k].to + 1, jumps[k].state);
     }
     jump_count = 0;
   };
@@ -94,7 +99,7 @@ int ScannerCore::longest_match(size_t& end) {
     if (last != nullptr && last->state == marked && (last->to == i || last->to + 1 == i)) {
       last->to = stop;
     } else {
-      if (jump_count == kPendingJumps) mark_jumps(pos_);
+      if (jump_count == kPendingJumps) mark_jumps(pos_, false);
       jumps[jump_count++] = {marked, i, stop};
     }
     buffer_.marks_written(stop);
@@ -181,7 +186,7 @@ int ScannerCore::longest_match(size_t& end) {
   }
   const int last_rule = last_end > pos_ ? info[marks[last_end]] & kAcceptRule : 0;
   if (last_rule == 0) fatal(kEndOfBufferMissed);  // the default rule always matches
-  mark_jumps(last_end);
+  mark_jumps(last_end, true);
   examined_ += i - pos_;
   end = last_end;
   return last_rule;
