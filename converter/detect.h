@@ -8,9 +8,10 @@
 // above 0x7F is scored by how plausible its letters are in the languages
 // of letter_model.h, with undefined positions and control characters
 // costing most, and the cheapest reading is taken. With fewer than
-// kHandful bytes above 0x7F the declared charset stands unless a byte is
-// undefined or a control character in it; without one, code page 1250
-// stands for Latin-looking bytes and 1251 for Cyrillic-looking ones.
+// kHandful bytes above 0x7F the declared charset stands, and without one
+// code page 1250 for Latin-looking bytes and 1251 for Cyrillic-looking
+// ones, unless a byte is undefined or a control character in it where the
+// best reading has a letter, or the best reading is clearly better.
 #pragma once
 
 #include <cstddef>

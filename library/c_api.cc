@@ -40,7 +40,8 @@ int status_of(ErrorCode code) noexcept {
     case ErrorCode::out_of_memory:
       return SF_OUT_OF_MEMORY;
     case ErrorCode::internal:
-    case ErrorCode::moved_from:  // a handle holds a converter never moved from
+    case ErrorCode::moved_from:     // a handle holds a converter never moved from
+    case ErrorCode::bad_word_list:  // the C options carry no word lists
       break;
   }
   return SF_INTERNAL;

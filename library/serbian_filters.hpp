@@ -26,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace serbian_filters {
@@ -40,6 +41,8 @@ enum class ErrorCode {
   out_of_memory,         // memory ran out (or a match grew past what can be held)
   internal,              // a fault of the library itself; never expected
   moved_from,            // a Recoder or Transliterator called after it was moved from
+  bad_word_list,         // transliterate: a word list that cannot be read, or a malformed
+                         // entry (the message names the list and the line)
 };
 
 class Error : public std::runtime_error {
@@ -151,7 +154,19 @@ struct Options {
                             // to Cyrillic only, ignored with to_latin
   bool signature = false;   // append the signature comment, as kirilex does
                             // without -nosig
+  // Words of the user's own, as kirilex -words takes them (a file's
+  // entries: word_list_file below): pairs of a word (with $ at its end for
+  // the whole word only) and its Cyrillic, "" for a word that stays as it
+  // is. Taken before the dictionary and the rules; with to_latin, the other
+  // way. A malformed entry is Error(bad_word_list) when the transliterator
+  // is made.
+  std::vector<std::pair<std::string, std::string>> words = {};
 };
+
+// The entries of a word list file, as kirilex -words reads it, for
+// Options::words. Throws Error(bad_word_list), naming the file and the line,
+// where it cannot be read or an entry is malformed.
+std::vector<std::pair<std::string, std::string>> word_list_file(const std::string& path);
 
 // A transliterator with fixed options, to be used again and again. One
 // that was moved from may be assigned to or destroyed; a call throws

@@ -13,12 +13,24 @@ namespace serbian_filters {
 
 namespace {
 
+// The options' words, for the run's direction; none without any.
+std::shared_ptr<const kirilex::WordList> word_list_of(const Options& options) {
+  if (options.words.empty()) return nullptr;
+  try {
+    return std::make_shared<const kirilex::WordList>(kirilex::word_entries(options.words, "words"),
+                                                     options.to_latin);
+  } catch (const kirilex::WordListError& error) {
+    throw Error(ErrorCode::bad_word_list, error.what());
+  }
+}
+
 kirilex::Settings settings_of(const Options& options) {
   kirilex::Settings settings;
   settings.text_mode = !options.html;
   settings.to_latin = options.to_latin;
   settings.dictionary = options.dictionary;
   settings.signature = options.signature;
+  settings.words = word_list_of(options);
   return settings;
 }
 
@@ -68,11 +80,14 @@ Transliterator& cached_transliterator(const Options& options) {
 
 }  // namespace
 
+// Options with word lists get a transliterator of their own for the call.
 std::string transliterate(std::string_view input, const Options& options) {
+  if (!options.words.empty()) return Transliterator(options)(input);
   return cached_transliterator(options)(input);
 }
 
 void transliterate(Reader& input, Writer& output, const Options& options) {
+  if (!options.words.empty()) return Transliterator(options)(input, output);
   cached_transliterator(options)(input, output);
 }
 

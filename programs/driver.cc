@@ -49,7 +49,7 @@ const char kCommonHelp[] =
     "  --help         print this help and exit\n"
     "  --version      print the version and exit\n"
     "\n"
-    "Options are whole, case-sensitive words, in any order. A file name that\n"
+    "Options are whole words, in any order. A file name that\n"
     "begins with '-' is written ./-name.\n"
     "\n"
     "Exit status: 0 after a run, the help or the version; 1 for a command-line\n"

@@ -22,6 +22,8 @@ PyObject* exception_of(ErrorCode code) {
     case ErrorCode::read_failed:
     case ErrorCode::write_failed:
       return PyExc_OSError;
+    case ErrorCode::bad_word_list:
+      return PyExc_ValueError;
     case ErrorCode::internal:
     case ErrorCode::moved_from:  // the module moves no converter
       break;

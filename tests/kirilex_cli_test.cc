@@ -83,7 +83,7 @@ TEST(KirilexHelp, TheLinesAsGivenAndTheNewOptions) {
   ASSERT_FALSE(kHelp.empty());
   EXPECT_EQ(kHelp.back(), '\n');
   std::vector<std::string> lines = lines_of(kHelp);
-  ASSERT_EQ(lines.size(), 14u);
+  ASSERT_EQ(lines.size(), 16u);
   EXPECT_FALSE(lines[0].empty());
   const std::vector<std::string> rest = {
       "Kirilex 0.989 (2003-11-10)",
@@ -91,7 +91,7 @@ TEST(KirilexHelp, TheLinesAsGivenAndTheNewOptions) {
       "alphabet to Cyrillic alphabet. Works only for pages in UTF-8 encoding!",
       "For HTML/TXT pages in other encodings first use program 'recodex'.",
       "Usage:",
-      "kirilex [-text] [-dict] [-latin] [-in inputfile] [-out outputfile]",
+      "kirilex [-text] [-dict] [-latin] [-words file] [-in inputfile] [-out outputfile]",
       "  If inputfile is omitted stdin is used.",
       "  If outputfile is omitted stdout is used.",
       "  -text\tProcess file as text, ignore HTML tags.",
@@ -99,6 +99,8 @@ TEST(KirilexHelp, TheLinesAsGivenAndTheNewOptions) {
       "  -dict\tKeep nj, lj and dz apart in the words of the built-in",
       "         dictionary where they are two letters (injekcija, nadzivo).",
       "  -latin\tTransliterate from Cyrillic to Latin instead.",
+      "  -words\tWords of your own, one a line, from file: a word kept as it is",
+      "         (Facebook), or a word, a tab and the word in Cyrillic.",
   };
   for (size_t i = 0; i < rest.size(); ++i) EXPECT_EQ(lines[i + 1], rest[i]) << "line " << i + 2;
   for (const char* option : {"-nosig", "-help", "-?"})

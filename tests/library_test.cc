@@ -358,3 +358,37 @@ TEST(Library, AMovedFromConverterIsAClearError) {
 }
 
 }  // namespace
+
+// Word lists of the user's own, as pairs and as a file, and a malformed
+// one, which is an error with its code, the list's name and the line.
+namespace {
+
+TEST(LibraryWords, AsPairsAndAsFiles) {
+  serbian_filters::Options options;
+  options.html = false;
+  options.words = {{"Facebook", ""}, {"Pinjin", "Пинјин"}};
+  EXPECT_EQ(serbian_filters::transliterate("Facebooku i PINJIN", options), "Facebooku и ПИНЈИН");
+  options.to_latin = true;
+  EXPECT_EQ(serbian_filters::transliterate("Пинјина", options), "Pinjina");
+
+  const std::string dir = testing_support::make_temp_dir();
+  testing_support::write_file(dir + "/words.txt", "Tanjug$\tТанјуг\n");
+  serbian_filters::Options from_file;
+  from_file.words = serbian_filters::word_list_file(dir + "/words.txt");
+  EXPECT_EQ(serbian_filters::Transliterator(from_file)("Tanjug Tanjuga"), "Танјуг Тањуга");
+
+  testing_support::write_file(dir + "/bad.txt", "# names\nPinjin\tPinjin\n");
+  for (const std::string& name : {dir + "/bad.txt", dir + "/none.txt"}) {
+    try {
+      serbian_filters::word_list_file(name);
+      ADD_FAILURE() << name << " accepted";
+    } catch (const serbian_filters::Error& error) {
+      EXPECT_EQ(error.code(), serbian_filters::ErrorCode::bad_word_list);
+      EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+    }
+  }
+  options.words = {{"Fake News", ""}};
+  EXPECT_THROW(serbian_filters::transliterate("x", options), serbian_filters::Error);
+}
+
+}  // namespace

@@ -15,6 +15,7 @@ Runner::Runner(const Settings& settings, const lex::EngineOptions& engine)
 Runner::Runner(const Settings& settings, const RuleTables& rules, const lex::EngineOptions& engine)
     : settings_(settings), scanner_(rules.tables, rules.rules, program_, out_) {
   set_engine(engine);
+  program_.set_words(settings_.words.get());
 }
 
 bool Runner::run(lex::ByteSource& input, lex::ByteSink& output) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "core/output.h"
 #include "core/runtime/byte_streams.h"
@@ -21,6 +22,8 @@ struct Settings {
   bool to_latin = false;    // -latin: Cyrillic to Latin
   bool dictionary = false;  // -dict: the dictionary's rule set (to Cyrillic only)
   bool signature = true;    // the signature comment after the output (-nosig: none)
+  // -words: the user's words, made for the run's direction (to_latin).
+  std::shared_ptr<const WordList> words = nullptr;
 };
 
 // A run of fixed settings, used for one input after another: the scanner,

@@ -32,14 +32,16 @@ const char kHelpText[] =
     "alphabet to Cyrillic alphabet. Works only for pages in UTF-8 encoding!\n"
     "For HTML/TXT pages in other encodings first use program 'recodex'.\n"
     "Usage:\n"
-    "kirilex [-text] [-dict] [-latin] [-in inputfile] [-out outputfile]\n"
+    "kirilex [-text] [-dict] [-latin] [-words file] [-in inputfile] [-out outputfile]\n"
     "  If inputfile is omitted stdin is used.\n"
     "  If outputfile is omitted stdout is used.\n"
     "  -text\tProcess file as text, ignore HTML tags.\n"
     "         Useful for emails, agency news...\n"
     "  -dict\tKeep nj, lj and dz apart in the words of the built-in\n"
     "         dictionary where they are two letters (injekcija, nadzivo).\n"
-    "  -latin\tTransliterate from Cyrillic to Latin instead.\n";
+    "  -latin\tTransliterate from Cyrillic to Latin instead.\n"
+    "  -words\tWords of your own, one a line, from file: a word kept as it is\n"
+    "         (Facebook), or a word, a tab and the word in Cyrillic.\n";
 
 const char kSignature[] =
     "\n\n"

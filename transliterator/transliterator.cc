@@ -18,6 +18,18 @@ RuleTables rule_tables(bool to_latin, bool dictionary) {
   return {kTables, kRules};
 }
 
+bool Transliterator::take_word(int condition, const uint8_t* p, const uint8_t* end,
+                               lex::WordTaken& taken) const {
+  // Where letters are converted: the conditions of the dictionary's rules.
+  if (!kDictionaryConditions.has(condition)) return false;
+  WordMatch match;
+  if (!words_->match(p, end, match)) return false;
+  taken.length = match.length;
+  taken.written = match.written;
+  taken.stays = match.stays;
+  return true;
+}
+
 void Transliterator::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match&) {
   // The markers themselves are never written.
   switch (id) {

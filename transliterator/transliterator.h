@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "core/rule.h"
 #include "core/runtime/scanner.h"
+#include "transliterator/word_list.h"
 
 namespace kirilex {
 
@@ -32,10 +33,22 @@ class Transliterator {
   // The steps of rules 14 to 16 and 53.
   void custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match);
 
+  // The user's words (word_list.h), taken where letters are converted;
+  // none without a list (or with an empty one).
+  void set_words(const WordList* words) {
+    words_ = words != nullptr && !words->empty() ? words : nullptr;
+  }
+  size_t word_reach() const { return words_ != nullptr ? words_->longest() + 1 : 0; }
+  bool may_take_word(const uint8_t* p, const uint8_t* end) const {
+    return words_->may_match(p, end);
+  }
+  bool take_word(int condition, const uint8_t* p, const uint8_t* end, lex::WordTaken& taken) const;
+
  private:
   // Opening markers add one, closing markers inside a Latin block take one
   // away. 64 bits: no input can make it overflow.
   int64_t latin_depth_ = 0;
+  const WordList* words_ = nullptr;
 };
 
 }  // namespace kirilex

@@ -15,6 +15,10 @@ PlainClassifier plain_classifier() {
     case SimdLevel::kSse2:
       return plain_classify_sse2;
 #endif
+#if defined(LEX_SIMD_WASM)
+    case SimdLevel::kSimd128:
+      return plain_classify_simd128;
+#endif
     default:
       return plain_classify_scalar;
   }

@@ -120,6 +120,19 @@ class ScannerCore {
     fast_run_blocked_ = fast_run_blocked_ > moved ? fast_run_blocked_ - moved : 0;
     plain_blocked_ = plain_blocked_ > moved ? plain_blocked_ - moved : 0;
     longer_blocked_ = longer_blocked_ > moved ? longer_blocked_ - moved : 0;
+    words_from_ = words_from_ > moved ? words_from_ - moved : 0;
+  }
+
+  // True when `count` bytes are held from pos_, or all there are (reads
+  // blocks when needed); false at the end of the input.
+  bool hold(size_t count) {
+    while (buffer_.held() - pos_ < count) {
+      size_t moved;
+      const bool more = buffer_.refill(pos_, moved);
+      moved_back(moved);
+      if (!more) return false;
+    }
+    return true;
   }
 
   // True when a byte is held at pos_ (reads a block when needed).
@@ -142,10 +155,15 @@ class ScannerCore {
   const DfaTables& tables_;
   OutputWriter& out_;
   ScanBuffer buffer_;
-  size_t pos_ = 0;                // start of the current match in the buffer
-  size_t fast_run_blocked_ = 0;   // the program's fast_run refuses positions before this
-  size_t plain_blocked_ = 0;      // no plain span is tried before this
-  size_t longer_blocked_ = 0;     // no longer match is looked for before this
+  size_t pos_ = 0;               // start of the current match in the buffer
+  size_t fast_run_blocked_ = 0;  // the program's fast_run refuses positions before this
+  size_t plain_blocked_ = 0;     // no plain span is tried before this
+  size_t longer_blocked_ = 0;    // no longer match is looked for before this
+  // A program's words (take_word below): none starts before this position,
+  // which the fast paths do not pass; with keep_word_, the word there goes
+  // on, and its letters stay as they are.
+  size_t words_from_ = SIZE_MAX;
+  bool keep_word_ = false;
   PlainKernels plain_kernels_{};  // of the vector level, chosen when a scan starts
   bool fast_paths_ = true;
   int condition_ = 0;
@@ -167,7 +185,33 @@ class ScannerCore {
 //    length (0 for none); `blocked` says for how many bytes from where it
 //    stopped it would refuse to start again;
 //  - void on_token(int rule, const Match&): called before each action the
-//    scanner runs (tests use it to see the tokens).
+//    scanner runs (tests use it to see the tokens);
+//  - words of the program's own, taken where a word starts before the
+//    rules (a user's word list): size_t word_reach() const, the bytes a
+//    word needs at hand (0: no words); bool may_take_word(const uint8_t*
+//    p, const uint8_t* end) const, false where no word starts at p (the
+//    bytes up to `end` at hand); and bool
+//    take_word(int condition, const uint8_t* p, const uint8_t* end,
+//    WordTaken&), which decides it with the bytes up to `end` at hand (all
+//    there are, where it is the end of the input). The scanner takes such a
+//    word unless the rules' own match there keeps more than the word's
+//    letters as they are (a link or an address that begins with it).
+// What a program's word takes at a word start: `length` bytes of the
+// input, for which `written` is written; with `stays`, the rest of the word
+// stays as it is.
+struct WordTaken {
+  size_t length = 0;
+  std::string_view written;
+  bool stays = false;
+};
+
+template <class Program>
+concept TakesWords = requires(Program& p, const uint8_t* b, WordTaken& w) {
+  { p.word_reach() } -> std::convertible_to<size_t>;
+  { p.may_take_word(b, b) } -> std::convertible_to<bool>;
+  { p.take_word(0, b, b, w) } -> std::convertible_to<bool>;
+};
+
 template <class Program>
 class Scanner : public ScannerCore {
  public:
@@ -204,6 +248,11 @@ class Scanner : public ScannerCore {
   // to the known marks before `clean`, and returns where it stopped.
   size_t memo_run(size_t pos, size_t clean, size_t held);
 
+  // At words_from_: the program's word there, or the rest of a word that
+  // stays, written; false where there is none (words_from_ then moves to
+  // the next place one may start).
+  bool take_word();
+
   std::span<const Rule> rules_;
   Program& program_;
   std::vector<QuickAction> quick_;  // by rule number
@@ -222,15 +271,26 @@ void Scanner<Program>::scan(int condition) {
   fast_run_blocked_ = 0;
   plain_blocked_ = 0;
   longer_blocked_ = 0;
+  keep_word_ = false;
+  words_from_ = SIZE_MAX;
+  if constexpr (TakesWords<Program>) {
+    if (program_.word_reach() != 0) words_from_ = 0;
+  }
   plain_kernels_ = plain_kernels();
   condition_ = condition;
   stack_.clear();
   examined_ = 0;
   for (;;) {
     if (!have_byte()) return;
+    if constexpr (TakesWords<Program>) {
+      if (pos_ >= words_from_ && take_word()) continue;
+    }
     if (fast_paths_) {
       pos_ = fast_tokens(pos_);
       if (!have_byte()) return;
+      if constexpr (TakesWords<Program>) {
+        if (pos_ >= words_from_) continue;
+      }
     }
     // One token the fast loop left: near the end of the held bytes, a long
     // match, trailing context, or an action with several steps.
@@ -275,7 +335,8 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
   const DfaTables t = tables_;
   const uint8_t* const bytes = buffer_.bytes();
   const Mark* const marks = buffer_.marks();
-  const size_t held = buffer_.held();
+  // The fast paths stop before a word of the program's own may start.
+  const size_t held = std::min(buffer_.held(), words_from_);
   size_t clean = buffer_.clean_end();
   const uint16_t* const solo = t.solo + (static_cast<size_t>(condition_) << 8);
   // Where a word starts, the condition may have an entry of its own.
@@ -447,6 +508,64 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     pos += length;
   }
   return pos;
+}
+
+template <class Program>
+bool Scanner<Program>::take_word() {
+  if constexpr (TakesWords<Program>) {
+    const bool more = hold(program_.word_reach());
+    const uint8_t* bytes = buffer_.bytes();
+    const size_t held = buffer_.held();
+    if (pos_ >= held) return false;
+    if (keep_word_) {
+      // The rest of a word that stays: its letters as they are.
+      size_t end = pos_;
+      while (end < held && is_word_byte(bytes[end])) ++end;
+      keep_word_ = end == held && more;
+      if (end > pos_) {
+        out_.write(bytes + pos_, end - pos_);
+        pos_ = end;
+        words_from_ = pos_;
+        return true;
+      }
+    }
+    WordTaken word;
+    if (!is_word_byte((bytes + pos_)[-1]) &&
+        program_.take_word(condition_, bytes + pos_, bytes + held, word)) {
+      // A match of the rules that keeps more than the word's letters as
+      // they are (a link, an address) stays theirs.
+      size_t letters = word.length;
+      while (pos_ + letters < held && is_word_byte(bytes[pos_ + letters])) ++letters;
+      size_t end;
+      const int rule = longest_match(end);
+      // The look's marks inside its match led to an accept: no failures.
+      buffer_.clear_marks(pos_, end);
+      if (end <= pos_ + letters || tables_.rule_output[rule] != kEchoOutput) {
+        // A word that stays is written from the input, which the look may
+        // have moved.
+        if (word.stays)
+          out_.write(buffer_.bytes() + pos_, word.length);
+        else
+          out_.write(reinterpret_cast<const uint8_t*>(word.written.data()), word.written.size());
+        pos_ += word.length;
+        keep_word_ = word.stays;
+        words_from_ = pos_;
+        return true;
+      }
+      bytes = buffer_.bytes();
+    }
+    // The next place where a word may start: after a byte that is no
+    // letter. The test reads the byte after it too, so the last byte held
+    // is tested again when more are read.
+    const size_t last = more ? buffer_.held() - 1 : buffer_.held();
+    size_t next = pos_ + 1;
+    const uint8_t* const held_end = bytes + buffer_.held();
+    while (next < last &&
+           (is_word_byte(bytes[next - 1]) || !program_.may_take_word(bytes + next, held_end)))
+      ++next;
+    words_from_ = next;
+  }
+  return false;
 }
 
 template <class Program>

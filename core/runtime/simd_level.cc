@@ -18,6 +18,8 @@ SimdLevel detect() {
     return SimdLevel::kAvx512;
   if (__builtin_cpu_supports("avx2")) return SimdLevel::kAvx2;
   if (__builtin_cpu_supports("sse2")) return SimdLevel::kSse2;
+#elif defined(LEX_SIMD_WASM)
+  return SimdLevel::kSimd128;
 #endif
   return SimdLevel::kScalar;
 }
@@ -25,8 +27,8 @@ SimdLevel detect() {
 SimdLevel from_environment(SimdLevel best) {
   const char* name = std::getenv("LEX_SIMD");
   if (name == nullptr) return best;
-  for (SimdLevel level :
-       {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2, SimdLevel::kAvx512})
+  for (SimdLevel level : {SimdLevel::kScalar, SimdLevel::kSimd128, SimdLevel::kSse2,
+                          SimdLevel::kAvx2, SimdLevel::kAvx512})
     if (std::strcmp(name, simd_level_name(level)) == 0) return level < best ? level : best;
   return best;
 }
@@ -54,6 +56,8 @@ const char* simd_level_name(SimdLevel level) {
   switch (level) {
     case SimdLevel::kScalar:
       return "scalar";
+    case SimdLevel::kSimd128:
+      return "simd128";
     case SimdLevel::kSse2:
       return "sse2";
     case SimdLevel::kAvx2:

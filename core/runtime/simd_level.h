@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The instruction-set level the vector kernels run at, chosen once at
 // start-up: the best the processor has, or a lower one named in the
-// environment variable LEX_SIMD (scalar, sse2, avx2, avx512), which tests
-// and comparisons use to hold every level against the others.
+// environment variable LEX_SIMD (scalar, sse2, avx2, avx512; simd128 in the
+// WebAssembly build), which tests and comparisons use to hold every level
+// against the others. A WebAssembly module has the vector instructions it
+// was built with: simd128 is its best level when it was built for them.
 #pragma once
 
 namespace lex {
 
-enum class SimdLevel { kScalar, kSse2, kAvx2, kAvx512 };
+enum class SimdLevel { kScalar, kSimd128, kSse2, kAvx2, kAvx512 };
 
 // The best level that both this build and the processor support.
 SimdLevel best_simd_level();

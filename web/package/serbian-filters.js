@@ -204,18 +204,35 @@ class Instance {
   }
 }
 
+// The module's environment: under Node, LEX_SIMD where it is set, so that
+// it chooses its vector level as the programs do and a test can hold one
+// level against another; else nothing.
+function environment() {
+  const level = globalThis.process?.env?.LEX_SIMD;
+  return level === undefined ? [] : [encoder.encode(`LEX_SIMD=${level}\0`)];
+}
+
 // The system calls that the C library of the module links to. The library
-// itself never uses them (no files, no environment: LEX_SIMD is not set).
+// itself uses none but the environment (no files).
 function wasiStubs(memory) {
   const noSystem = 52;  // ENOSYS
   return {
     environ_sizes_get(count, size) {
       const view = new DataView(memory().buffer);
-      view.setUint32(count, 0, true);
-      view.setUint32(size, 0, true);
+      const variables = environment();
+      view.setUint32(count, variables.length, true);
+      view.setUint32(size, variables.reduce((sum, variable) => sum + variable.length, 0), true);
       return 0;
     },
-    environ_get: () => 0,
+    environ_get(pointers, buffer) {
+      const view = new DataView(memory().buffer);
+      environment().forEach((variable, index) => {
+        view.setUint32(pointers + 4 * index, buffer, true);
+        new Uint8Array(memory().buffer, buffer, variable.length).set(variable);
+        buffer += variable.length;
+      });
+      return 0;
+    },
     fd_close: () => noSystem,
     fd_seek: () => noSystem,
     fd_write: () => noSystem,
