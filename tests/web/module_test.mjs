@@ -82,7 +82,8 @@ test('transliterates as kirilex does, in every mode', () => {
 
 test('recodes as recodex does, from every encoding', () => {
   assert.ok(sf.encodings.length > 20);
-  for (const encoding of sf.encodings)
+  // "auto" where the library has it: the encoding is found in the page.
+  for (const encoding of [...sf.encodings, ...(sf.isEncoding('auto') ? ['auto'] : [])])
     for (const [name, input] of legacy)
       same(sf.recodeBytes(input, encoding), recodex([`-${encoding}`], input), `recodex -${encoding} ${name}`);
 });
@@ -130,6 +131,12 @@ test('strings in, strings out, with the options of kirilex', () => {
   // toLatin is to Latin whatever the options say.
   assert.equal(sf.toLatin('Ана', { latin: false }), 'Ana');
   assert.equal(sf.recode(Uint8Array.of(0x8a, 0x9a, 0x20, 0xe8), 'windows-1250'), 'Šš č');
+  // What "auto" takes is a name of the list, and recodes as "auto" does.
+  for (const [name, input] of legacy) {
+    const found = sf.detectEncoding(input);
+    assert.ok(sf.encodings.includes(found), `${name}: ${found}`);
+    if (sf.isEncoding('auto')) same(sf.recodeBytes(input, found), sf.recodeBytes(input, 'auto'), `auto ${name}`);
+  }
 });
 
 test('errors are Error subclasses with the library codes', async () => {

@@ -2,7 +2,7 @@
 // The package's declarations as a TypeScript user meets them: every export
 // used as docs/web.md shows it, type-checked in strict mode against the
 // package as npm packs it (tests/web/package_test.sh).
-import { toCyrillic, toLatin, recode, recodeBytes, transliterateBytes, transliterateStream, recodeStream,
+import { toCyrillic, toLatin, recode, recodeBytes, detectEncoding, transliterateBytes, transliterateStream, recodeStream,
   encodings, version, isEncoding, Status, FilterError, UnknownEncodingError, load, compile, Filters } from 'serbian-filters';
 import * as core from 'serbian-filters/core';
 
@@ -14,6 +14,7 @@ const back: Uint8Array = transliterateBytes(bytes, { latin: true });
 const names: readonly string[] = encodings;
 const v: string = version;
 const known: boolean = isEncoding('utf8');
+const detected: string = detectEncoding(new Uint8Array(3));
 async function streams(body: ReadableStream<Uint8Array>): Promise<ReadableStream<Uint8Array>> {
   const filters: Filters = await load(new URL('file:///x.wasm'));
   const module: WebAssembly.Module = await compile(new Uint8Array(8));
@@ -28,4 +29,4 @@ try {
   if (error instanceof UnknownEncodingError && error.code === Status.UNKNOWN_ENCODING) console.log(error.message);
   if (error instanceof FilterError) console.log(error.code);
 }
-console.log(cyrillic, latin, page, back, names, v, known, streams);
+console.log(cyrillic, latin, page, back, names, v, known, detected, streams);

@@ -10,6 +10,7 @@ export declare function toCyrillic(text: string, options?: TransliterateOptions)
 export declare function toLatin(text: string, options?: Omit<TransliterateOptions, 'dictionary'>): string;
 export declare function recode(bytes: BufferSource, encoding: string): string;
 export declare function recodeBytes(bytes: BufferSource, encoding: string): Uint8Array;
+export declare function detectEncoding(bytes: BufferSource): string;
 export declare function transliterateBytes(bytes: BufferSource, options?: BytesOptions): Uint8Array;
 export declare function recodeStream(encoding: string): TransformStream<BufferSource, Uint8Array>;
 export declare function transliterateStream(options?: BytesOptions): TransformStream<BufferSource, Uint8Array>;

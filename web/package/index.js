@@ -22,6 +22,7 @@ export const toCyrillic = (text, options) => filters.toCyrillic(text, options);
 export const toLatin = (text, options) => filters.toLatin(text, options);
 export const recode = (bytes, encoding) => filters.recode(bytes, encoding);
 export const recodeBytes = (bytes, encoding) => filters.recodeBytes(bytes, encoding);
+export const detectEncoding = (bytes) => filters.detectEncoding(bytes);
 export const transliterateBytes = (bytes, options) => filters.transliterateBytes(bytes, options);
 export const recodeStream = (encoding) => filters.recodeStream(encoding);
 export const transliterateStream = (options) => filters.transliterateStream(options);

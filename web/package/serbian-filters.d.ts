@@ -52,6 +52,8 @@ export declare class Filters {
   isEncoding(name: string): boolean;
   /** A page from `encoding` to UTF-8, as a string. */
   recode(bytes: BufferSource, encoding: string): string;
+  /** The encoding that "auto" takes for the page (its first 64 KiB decide). */
+  detectEncoding(bytes: BufferSource): string;
   /** A page from `encoding` to UTF-8 bytes. */
   recodeBytes(bytes: BufferSource, encoding: string): Uint8Array;
   /** UTF-8 bytes transliterated, byte for byte as the command-line program does. */

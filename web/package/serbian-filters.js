@@ -334,6 +334,19 @@ export class Filters {
 
   recode(bytes, encoding) { return decoder.decode(this.recodeBytes(bytes, encoding)); }
 
+  // The encoding that "auto" takes for the page `bytes` (its first 64 KiB
+  // decide), one of the names of `encodings`.
+  detectEncoding(bytes) {
+    const input = asBytes(bytes, 'the page').subarray(0, 65536);
+    return this.#guarded((instance) => instance.withMemory(input.length, (pointer) => {
+      instance.bytes(pointer, input.length).set(input);
+      return instance.withMemory(4, (cell) => {
+        instance.check(instance.exports.sf_detect_encoding(pointer, input.length, cell));
+        return instance.string(instance.view().getUint32(cell, true));
+      });
+    }));
+  }
+
   // UTF-8 bytes from Latin to Cyrillic (or with `latin`, back), as kirilex
   // does with the same options.
   transliterateBytes(bytes, options = {}) {

@@ -80,6 +80,11 @@ export function start(workerSource) {
 
   worker.onmessage = ({ data }) => {
     if (data.ready) {
+      if (data.auto) {
+        const option = new Option(text('auto', language), 'auto');
+        option.dataset.text = 'auto';
+        $('encoding').add(option);
+      }
       for (const name of data.encodings) $('encoding').add(new Option(name, name));
       for (const id of ['convert-text', 'convert-files']) $(id).disabled = false;
       status('ready');

@@ -27,6 +27,7 @@ export const texts = {
   signature: ['Dodaj potpis (komentar) na kraj', 'Додај потпис (коментар) на крај', 'Append the signature comment'],
   encoding: ['Kodna strana datoteka', 'Кодна страна датотека', 'Encoding of the files'],
   utf8: ['UTF-8 (bez prevođenja)', 'UTF-8 (без превођења)', 'UTF-8 (no recoding)'],
+  auto: ['Prepoznaj po sadržaju', 'Препознај по садржају', 'Detect from the contents'],
   textHeading: ['Tekst', 'Текст', 'Text'],
   input: ['Ulazni tekst', 'Улазни текст', 'Input text'],
   convertText: ['Pretvori tekst', 'Претвори текст', 'Convert the text'],

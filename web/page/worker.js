@@ -7,7 +7,7 @@
 // Messages in: { id, text, settings } or { id, file, settings }, where
 // settings are { latin, html, dictionary, signature, encoding } and html is
 // true, false or null (by the file's name: .txt is text). Messages out:
-// { ready, encodings }, { id, progress } (0 to 1), { id, text } or
+// { ready, encodings, auto }, { id, progress } (0 to 1), { id, text } or
 // { id, blob }, and { id, error }.
 import { load } from '../package/serbian-filters.js';
 
@@ -48,7 +48,7 @@ async function convertFile(filters, file, settings, report) {
 
 export async function serve(module) {
   const filters = await load(module);
-  postMessage({ ready: true, encodings: filters.encodings });
+  postMessage({ ready: true, encodings: filters.encodings, auto: filters.isEncoding('auto') });
   onmessage = async ({ data }) => {
     const { id, settings } = data;
     try {
