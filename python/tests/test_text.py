@@ -112,6 +112,23 @@ def test_many_short_texts(latin_page):
             assert first[i].encode() == kirilex(texts[i].encode(), *options), texts[i]
 
 
+def test_words_of_your_own_as_kirilex_words(tmp_path):
+    entries = ["Facebook", ("Pinjin", "Пинјин")]
+    text = "Facebooku i PINJIN, Pinjina"
+    assert sf.to_cyrillic(text, html=False, words=entries) == "Facebooku и ПИНЈИН, Пинјина"
+    assert sf.to_latin("Пинјина", words=entries) == "Pinjina"
+    listed = tmp_path / "words.txt"
+    listed.write_text("Facebook\nPinjin\tПинјин\n", encoding="utf-8")
+    got = sf.to_cyrillic(text, words=str(listed), signature=True)
+    assert got.encode() == kirilex(text.encode(), "-words", str(listed))
+    bad = tmp_path / "bad.txt"
+    bad.write_text("Pinjin\tPinjin\n", encoding="utf-8")
+    with pytest.raises(ValueError, match="bad.txt:1"):
+        sf.to_cyrillic(text, words=str(bad))
+    with pytest.raises(TypeError):
+        sf.to_cyrillic(text, words=[("Pinjin",)])
+
+
 LOOKS = {"attributes": "-attrs", "marked": "-marked", "formats": "-formats",
          "catalogue": "-po"}
 LOOK_PAGE = ('<p title="Naslov">%s fajlova, {count} <span lang="en">Green</span></p>\n'
