@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -81,8 +82,13 @@ RunResult run_program(const std::string& path, const std::vector<std::string>& a
   std::string dir = make_temp_dir();
   std::string in_path = dir + "/stdin", out_path = dir + "/stdout", err_path = dir + "/stderr";
   write_file(in_path, options.input);
+  const pid_t parent = getpid();
   pid_t child = fork();
   if (child == 0) {
+    // The child ends with the caller (a fuzzer ended by its timer, a test
+    // killed by its runner) instead of running on alone.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(126);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     const std::string& source = options.stdin_path.empty() ? in_path : options.stdin_path;
     int in = open(source.c_str(), O_RDONLY);

@@ -104,11 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (args.size() > 12) return 0;
   // Names outside the directory are left alone: only plain names and the
   // system's few devices. A newline would split a message in two.
-  for (const std::string& arg : args)
+  // /dev/full only as the output: read, it is an endless input, and the run
+  // would go on until the disk is full.
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg.find('\n') != std::string::npos ||
         (arg.find('/') != std::string::npos && arg != "/dev/null" && arg != "/dev/full" &&
-         arg != "/dev/stdout"))
+         arg != "/dev/stdout") ||
+        (arg == "/dev/full" && (i == 0 || args[i - 1] != "-out")))
       return 0;
+  }
 
   reset(dir);
   const std::string program = (flags & 1) ? KIRILEX_PATH : RECODEX_PATH;
@@ -119,6 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.close_stdin = (flags & 2) != 0;
   options.close_stdout = (flags & 4) != 0;
   options.close_stderr = (flags & 8) != 0;
+  // No output of these runs comes near this; should one run away, its writes
+  // fail instead of filling the disk.
+  options.file_size_limit = 64L << 20;
   const testing_support::RunResult run = testing_support::run_program(program, args, options);
   const std::string& err = run.err;
   if (run.status >= 128) finding("ended by signal " + std::to_string(run.status - 128), args, err);
