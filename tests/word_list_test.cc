@@ -64,7 +64,8 @@ const char kList[] =
     "abc$x\n"
     "a$\tа\n"
     "Đak\tЂак\n"
-    "Öl\n";
+    "Öl\n"
+    "3d\t3д\n";
 
 bool word_byte(uint8_t b) { return b >= 0x80 || ((b | 0x20) >= 'a' && (b | 0x20) <= 'z'); }
 
@@ -108,11 +109,14 @@ TEST(WordList, MatchesAsEveryCaseFormSpeltOut) {
 }
 
 // The next place a word may start: after a byte that is no word byte, where
-// an entry matches, or where the bytes at hand end inside one.
+// an entry matches, or where the bytes at hand end inside one; with an
+// entry that begins with a digit and without.
 TEST(WordList, NextStartIsTheFirstPlaceAnEntryMayMatch) {
-  const kirilex::WordList list(kirilex::parse_word_list(kList, "words.txt"), false);
+  std::string letters_first = kList;
+  letters_first.erase(letters_first.find("3d"));
   struct Case {
-    std::string text;  // from its second byte on; "|" marks the place, none: none
+    std::string text;    // from its second byte on; "|" marks the place, none: none
+    bool digit = false;  // the place is that of the entry 3d
   };
   const Case cases[] = {
       {" xpinjin xx |Pinjin"},
@@ -123,16 +127,22 @@ TEST(WordList, NextStartIsTheFirstPlaceAnEntryMayMatch) {
       {" ĆPinjin žPinjin éPinjin (|Pinji"},
       {" pinj inn  nothing   here at   all, not   even   one  word of   it"},
       {" |a"},
+      {" x3d y3d 4d , |3D,", true},
   };
-  for (const Case& c : cases) {
-    std::string text = c.text;
-    const size_t mark = text.find('|');
-    if (mark != std::string::npos) text.erase(mark, 1);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const uint8_t* end = bytes + text.size();
-    const uint8_t* got = list.next_start(bytes + 1, end, end);
-    EXPECT_EQ(got - bytes, static_cast<ptrdiff_t>(mark == std::string::npos ? text.size() : mark))
-        << c.text;
+  for (const std::string& entries : {std::string(kList), letters_first}) {
+    const kirilex::WordList list(kirilex::parse_word_list(entries, "words.txt"), false);
+    const bool digit = entries == kList;
+    for (const Case& c : cases) {
+      std::string text = c.text;
+      size_t mark = text.find('|');
+      if (mark != std::string::npos) text.erase(mark, 1);
+      if (c.digit && !digit) mark = std::string::npos;
+      const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+      const uint8_t* end = bytes + text.size();
+      const uint8_t* got = list.next_start(bytes + 1, end, end);
+      EXPECT_EQ(got - bytes, static_cast<ptrdiff_t>(mark == std::string::npos ? text.size() : mark))
+          << c.text << (digit ? " with 3d" : "");
+    }
   }
 }
 

@@ -146,6 +146,7 @@ void add_entry(std::string_view word, std::string_view written, bool has_written
 
 std::vector<WordEntry> parse_word_list(std::string_view text, std::string_view name) {
   std::vector<WordEntry> entries;
+  entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t line = 0;
   while (!text.empty()) {
     ++line;
@@ -198,13 +199,27 @@ uint64_t word_bytes(uint64_t v) {
   return (v | (from_a & ~past_z)) & kHigh;
 }
 
+// The bits set in `bits` (a machine without a popcount instruction calls a
+// function for std::popcount).
+uint32_t ones(uint64_t bits) {
+  bits -= bits >> 1 & 0x5555555555555555;
+  bits = (bits & 0x3333333333333333) + (bits >> 2 & 0x3333333333333333);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<uint32_t>(bits * 0x0101010101010101 >> 56);
+}
+
 }  // namespace
 
 WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
-  // Each entry once, with what is written for each of its case forms, and
-  // the first bytes of those forms; of equal keys, the entries stay in the
-  // list's order.
-  std::vector<std::string> keys;
+  // Each entry once, with what is written for each of its case forms (of
+  // one length: a letter and its capital have as many bytes), and the first
+  // bytes of those forms; the small forms, the keys, in a text of their own.
+  std::string keys;
+  std::vector<uint32_t> key_at;
+  size_t count = 0;
+  for (const WordEntry& entry : entries) count += !(to_latin && entry.written.empty());
+  entries_.reserve(count);
+  key_at.reserve(count + 1);
   for (const WordEntry& entry : entries) {
     const bool stays = entry.written.empty();
     if (to_latin && stays) continue;
@@ -216,10 +231,11 @@ WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
     made.stays = stays;
     made.whole = entry.whole;
     text_ += from;
-    int form = 0;
+    made.written = static_cast<uint32_t>(text_.size());
     for (const Case c : {Case::kAsWritten, Case::kSmall, Case::kCapitalFirst, Case::kCapitals}) {
       const std::string input = in_case(from, c);
       const auto first = static_cast<uint8_t>(input[0]);
+      if (!lex::is_word_byte(first)) letters_first_ = false;
       if (input.size() == 1) {
         single_[first] = 1;
       } else {
@@ -227,21 +243,41 @@ WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
         first_pairs_[static_cast<size_t>(first) << 5 | second >> 3] |=
             static_cast<uint8_t>(1u << (second & 7));
       }
-      made.written[form] = static_cast<uint32_t>(text_.size());
       if (!stays) text_ += in_case(to, c);
-      made.written_length[form] = static_cast<uint32_t>(text_.size() - made.written[form]);
-      ++form;
     }
+    made.written_length = static_cast<uint32_t>(stays ? 0 : to.size());
     longest_ = std::max(longest_, from.size());
     entries_.push_back(made);
-    keys.push_back(in_case(from, Case::kSmall));
+    key_at.push_back(static_cast<uint32_t>(keys.size()));
+    keys += in_case(from, Case::kSmall);
   }
+  key_at.push_back(static_cast<uint32_t>(keys.size()));
+  text_.shrink_to_fit();
+  auto key = [&keys, &key_at](uint32_t i) {
+    return std::string_view(keys).substr(key_at[i], key_at[i + 1] - key_at[i]);
+  };
   // The keys in order, of equal keys the list's first first; each key's
   // entries chained in that order.
-  std::vector<uint32_t> order(keys.size());
+  std::vector<uint32_t> order(count);
   for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
-                   [&keys](uint32_t a, uint32_t b) { return keys[a] < keys[b]; });
+                   [&key](uint32_t a, uint32_t b) { return key(a) < key(b); });
+  // As many nodes as the keys have distinct beginnings.
+  size_t nodes = 1;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const std::string_view here = key(order[i]);
+    size_t shared = 0;
+    if (i > 0) {
+      const std::string_view before = key(order[i - 1]);
+      while (shared < here.size() && shared < before.size() && here[shared] == before[shared])
+        ++shared;
+    }
+    nodes += here.size() - shared;
+  }
+  first_child_.reserve(nodes + 1);
+  label_.reserve(nodes);
+  ends_.assign(nodes / 64 + 1, 0);
+  ends_before_.assign(nodes / 64 + 1, 0);
   // The trie level by level: a node is a range of `order` whose keys share
   // its `depth` bytes; the keys that end there come first in it, and its
   // children are the ranges that share one byte more.
@@ -250,21 +286,25 @@ WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
   };
   std::vector<Node> level{{0, static_cast<uint32_t>(order.size())}};
   label_.push_back(0);
+  size_t made = 0;  // the nodes made so far
   for (size_t depth = 0; !level.empty(); ++depth) {
     std::vector<Node> next;
     for (Node node : level) {
-      key_.push_back(-1);
-      int32_t* chain = &key_.back();
-      while (node.lo < node.hi && keys[order[node.lo]].size() == depth) {
-        *chain = static_cast<int32_t>(order[node.lo]);
-        chain = &entries_[order[node.lo]].next_same;
-        ++node.lo;
+      if (node.lo < node.hi && key(order[node.lo]).size() == depth) {
+        ends_[made / 64] |= uint64_t{1} << (made % 64);
+        heads_.push_back(order[node.lo]);
+        int32_t* chain = &entries_[order[node.lo]].next_same;
+        for (++node.lo; node.lo < node.hi && key(order[node.lo]).size() == depth; ++node.lo) {
+          *chain = static_cast<int32_t>(order[node.lo]);
+          chain = &entries_[order[node.lo]].next_same;
+        }
       }
+      ++made;
       first_child_.push_back(static_cast<uint32_t>(label_.size()));
       while (node.lo < node.hi) {
-        const char byte = keys[order[node.lo]][depth];
+        const char byte = key(order[node.lo])[depth];
         uint32_t group = node.lo;
-        while (group < node.hi && keys[order[group]][depth] == byte) ++group;
+        while (group < node.hi && key(order[group])[depth] == byte) ++group;
         label_.push_back(static_cast<uint8_t>(byte));
         next.push_back({node.lo, group});
         node.lo = group;
@@ -272,9 +312,12 @@ WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
     }
     level = std::move(next);
     // Bit maps for the root, the first letters and the second.
-    if (depth == 2) bits_.assign(key_.size() * 4, 0);
+    if (depth == 2) bits_.assign(made * 4, 0);
   }
   first_child_.push_back(static_cast<uint32_t>(label_.size()));
+  heads_.shrink_to_fit();
+  for (size_t w = 1; w < ends_.size(); ++w)
+    ends_before_[w] = ends_before_[w - 1] + ones(ends_[w - 1]);
   for (uint32_t child = first_child_[0]; child < first_child_[1]; ++child)
     root_[label_[child]] = child;
   for (size_t node = 0; node < bits_.size() / 4; ++node) {
@@ -285,7 +328,8 @@ WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
 
 size_t WordList::footprint() const {
   return first_child_.capacity() * sizeof(uint32_t) + label_.capacity() +
-         key_.capacity() * sizeof(int32_t) + root_.capacity() * sizeof(uint32_t) +
+         ends_.capacity() * sizeof(uint64_t) + ends_before_.capacity() * sizeof(uint32_t) +
+         heads_.capacity() * sizeof(uint32_t) + root_.capacity() * sizeof(uint32_t) +
          bits_.capacity() * sizeof(uint64_t) + entries_.capacity() * sizeof(Entry) +
          text_.capacity() + first_pairs_.capacity() + single_.capacity();
 }
@@ -330,8 +374,10 @@ bool WordList::match(const uint8_t* p, const uint8_t* end, WordMatch& found, boo
   size_t walked = 0;
   if (ran_out != nullptr) *ran_out = false;
   for (;;) {
-    if (key_[node] >= 0 && count < 64) {
-      ends[count] = key_[node];
+    if ((ends_[node / 64] >> (node % 64) & 1) != 0 && count < 64) {
+      ends[count] =
+          static_cast<int32_t>(heads_[ends_before_[node / 64] +
+                                      ones(ends_[node / 64] & ((uint64_t{1} << (node % 64)) - 1))]);
       lengths[count++] = walked;
     }
     const uint8_t* const q = p + walked;
@@ -366,8 +412,8 @@ bool WordList::match(const uint8_t* p, const uint8_t* end, WordMatch& found, boo
         const uint64_t* const row = bits_.data() + node * 4;
         const uint64_t below = (uint64_t{1} << (byte % 64)) - 1;
         went = (row[byte / 64] >> (byte % 64) & 1) != 0;
-        uint32_t rank = static_cast<uint32_t>(std::popcount(row[byte / 64] & below));
-        for (int w = 0; w < byte / 64; ++w) rank += static_cast<uint32_t>(std::popcount(row[w]));
+        uint32_t rank = ones(row[byte / 64] & below);
+        for (int w = 0; w < byte / 64; ++w) rank += ones(row[w]);
         node = first_child_[node] + rank;
         continue;
       }
@@ -396,9 +442,10 @@ bool WordList::match(const uint8_t* p, const uint8_t* end, WordMatch& found, boo
     // A whole word ends where the next byte is no letter (or the input ends).
     if (entry.whole && p + length < end && lex::is_word_byte(p[length])) continue;
     found.length = length;
-    found.written = entry.stays ? std::string_view(reinterpret_cast<const char*>(p), length)
-                                : std::string_view(text_.data() + entry.written[form],
-                                                   entry.written_length[form]);
+    found.written =
+        entry.stays ? std::string_view(reinterpret_cast<const char*>(p), length)
+                    : std::string_view(text_.data() + entry.written + form * entry.written_length,
+                                       entry.written_length);
     found.stays = entry.stays;
     return true;
   }
@@ -413,6 +460,12 @@ const uint8_t* WordList::next_start(const uint8_t* from, const uint8_t* last,
     uint64_t before;
     std::memcpy(&before, q - 1, sizeof before);
     uint64_t starts = ~word_bytes(before) & 0x8080808080808080;
+    if (letters_first_) {
+      // No entry begins with a byte that is no word byte.
+      uint64_t here;
+      std::memcpy(&here, q, sizeof here);
+      starts &= word_bytes(here);
+    }
     while (starts != 0) {
       const uint8_t* const at = q + (std::countr_zero(starts) >> 3);
       if (may_match(at, end)) return at;

@@ -109,12 +109,12 @@ class WordList {
   // One entry, in the direction of the run: its key is the small form of
   // the side that is matched (`from`), which the trie holds.
   struct Entry {
-    uint32_t from;        // the matched side as written, at text_[from]
-    uint32_t length;      // its bytes, those of each case form
-    uint32_t written[4];  // what is written for each case form, at text_
-    uint32_t written_length[4];
-    int32_t next_same = -1;  // the next entry of the list with the same key
-    bool stays;              // the input is written
+    uint32_t from;            // the matched side as written, at text_[from]
+    uint32_t length;          // its bytes, those of each case form
+    uint32_t written;         // what is written for each case form, one
+    uint32_t written_length;  // after the other at text_[written]
+    int32_t next_same = -1;   // the next entry of the list with the same key
+    bool stays;               // the input is written
     bool whole;
   };
   // Which case form of `entry` the input at p is (the key's bytes, `small`,
@@ -123,11 +123,15 @@ class WordList {
 
   // The trie over the keys, its nodes level by level: the children of node
   // n are the nodes [first_child_[n], first_child_[n + 1]), ordered by
-  // their byte, label_[child]; key_[n] is the first entry whose key ends at
-  // n, -1 for none. The root, node 0, has its children by byte in root_.
+  // their byte, label_[child]. A key ends at node n where bit n % 64 of
+  // ends_[n / 64] is set; its first entry is heads_[k], k the keys that end
+  // at the nodes before (ends_before_[n / 64] of them before node n & ~63).
+  // The root, node 0, has its children by byte in root_.
   std::vector<uint32_t> first_child_;
   std::vector<uint8_t> label_;
-  std::vector<int32_t> key_;
+  std::vector<uint64_t> ends_;
+  std::vector<uint32_t> ends_before_;
+  std::vector<uint32_t> heads_;
   std::vector<uint32_t> root_ = std::vector<uint32_t>(256, 0);
   // The nodes of the first levels, where most have many children, have
   // them as a bit map by byte too: node n < bits_.size() / 4 has the child
@@ -142,6 +146,7 @@ class WordList {
   // one byte b.
   std::vector<uint8_t> first_pairs_ = std::vector<uint8_t>(256 * 32, 0);
   std::vector<uint8_t> single_ = std::vector<uint8_t>(256, 0);
+  bool letters_first_ = true;  // every entry begins with a word byte
 };
 
 }  // namespace kirilex
