@@ -84,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Only where a word starts, and not in a case form of its own.
         WordCase{"xPinjin ćFacebook PiNjIn", "xPinjin ћФацебоок ПиЊИн"},
         // After punctuation, a digit and at the end of the input.
-        WordCase{"(Pinjin) 3Pinjin Pinjin", "(Пинјин) 3Пинјин Пинјин"}));
+        WordCase{"(Pinjin) 3Pinjin Pinjin", "(Пинјин) 3Пинјин Пинјин"},
+        // After characters of several bytes that are no letters, where a
+        // word that stays and a whole word end too; not after a Cyrillic
+        // letter.
+        WordCase{"„Pinjin“ —Pinjin\u00A0Pinjin", "„Пинјин“ —Пинјин\u00A0Пинјин"},
+        WordCase{"Facebook—pinjin Tanjug„ жPinjin", "Facebook—пинјин Танјуг„ жПињин"}));
 
 // Where text is not converted, or the rules keep more than the word as it
 // is, the list has nothing to do.

@@ -188,8 +188,8 @@ size_t sequence_length(uint8_t lead) {
   return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
 }
 
-// Bit 7 of each byte of the result is set where the byte of `v` is a word
-// byte (lex::is_word_byte), eight bytes at a time.
+// Bit 7 of each byte of the result is set where the byte of `v` is an
+// ASCII letter or a byte of 0x80 or more, eight bytes at a time.
 uint64_t word_bytes(uint64_t v) {
   constexpr uint64_t kOnes = 0x0101010101010101;
   constexpr uint64_t kHigh = 0x80 * kOnes;
@@ -235,7 +235,7 @@ WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
     for (const Case c : {Case::kAsWritten, Case::kSmall, Case::kCapitalFirst, Case::kCapitals}) {
       const std::string input = in_case(from, c);
       const auto first = static_cast<uint8_t>(input[0]);
-      if (!lex::is_word_byte(first)) letters_first_ = false;
+      if (first < 0x80 && !lex::is_ascii_letter(first)) letters_first_ = false;
       if (input.size() == 1) {
         single_[first] = 1;
       } else {
@@ -440,7 +440,7 @@ bool WordList::match(const uint8_t* p, const uint8_t* end, WordMatch& found, boo
     if (form < 0) continue;
     const Entry& entry = entries_[e];
     // A whole word ends where the next byte is no letter (or the input ends).
-    if (entry.whole && p + length < end && lex::is_word_byte(p[length])) continue;
+    if (entry.whole && p + length < end && lex::letter_length(p + length, end) != 0) continue;
     found.length = length;
     found.written =
         entry.stays ? std::string_view(reinterpret_cast<const char*>(p), length)
@@ -455,26 +455,31 @@ bool WordList::match(const uint8_t* p, const uint8_t* end, WordMatch& found, boo
 const uint8_t* WordList::next_start(const uint8_t* from, const uint8_t* last,
                                     const uint8_t* end) const {
   const uint8_t* q = from;
-  // Eight places at a time: those after a byte that is no word byte.
+  // Eight places at a time: those after an ASCII byte that is no letter,
+  // and those after the end of a multi-byte character, which are word
+  // starts where that character is no letter.
+  constexpr uint64_t kHigh = 0x8080808080808080;
   while (std::endian::native == std::endian::little && q + 8 <= last) {
-    uint64_t before;
+    uint64_t before, here;
     std::memcpy(&before, q - 1, sizeof before);
-    uint64_t starts = ~word_bytes(before) & 0x8080808080808080;
+    std::memcpy(&here, q, sizeof here);
+    uint64_t starts = ~word_bytes(before) & kHigh;
+    uint64_t after_high = before & ~(here & ~(here << 1)) & kHigh;
     if (letters_first_) {
-      // No entry begins with a byte that is no word byte.
-      uint64_t here;
-      std::memcpy(&here, q, sizeof here);
+      // No entry begins with an ASCII byte that is no letter.
       starts &= word_bytes(here);
+      after_high &= word_bytes(here);
     }
-    while (starts != 0) {
-      const uint8_t* const at = q + (std::countr_zero(starts) >> 3);
+    for (uint64_t places = starts | after_high; places != 0; places &= places - 1) {
+      const uint64_t bit = places & (~places + 1);
+      const uint8_t* const at = q + (std::countr_zero(places) >> 3);
+      if ((after_high & bit) != 0 && lex::letter_before(at)) continue;
       if (may_match(at, end)) return at;
-      starts &= starts - 1;
     }
     q += 8;
   }
   for (; q < last; ++q)
-    if (!lex::is_word_byte(q[-1]) && may_match(q, end)) return q;
+    if (!lex::letter_before(q) && may_match(q, end)) return q;
   return last;
 }
 

@@ -86,8 +86,9 @@ class WordList {
   // With `ran_out`, whether the walk read up to `end`.
   bool match(const uint8_t* p, const uint8_t* end, WordMatch& found, bool* ran_out = nullptr) const;
 
-  // The first place in [from, last) where a word starts (the byte before
-  // it, which is read, is no word byte) and an entry may match: one does,
+  // The first place in [from, last) where a word starts (the character
+  // before it, whose four bytes before `from` are read, is no letter) and an
+  // entry may match: one does,
   // or the bytes at hand, up to `end`, do not tell. `last` when there is
   // none.
   const uint8_t* next_start(const uint8_t* from, const uint8_t* last, const uint8_t* end) const;
@@ -146,7 +147,7 @@ class WordList {
   // one byte b.
   std::vector<uint8_t> first_pairs_ = std::vector<uint8_t>(256 * 32, 0);
   std::vector<uint8_t> single_ = std::vector<uint8_t>(256, 0);
-  bool letters_first_ = true;  // every entry begins with a word byte
+  bool letters_first_ = true;  // every entry begins with an ASCII letter or a byte of 0x80 or more
 };
 
 }  // namespace kirilex

@@ -131,7 +131,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
         tally(Counter::kBackOffSteps);
         if (state == 0) break;
         if (const uint8_t accept = t.back_accept[state];
-            accept != 0 && (!kWordStarts || accept == kBackAnywhere || !is_word_byte((p + k)[-1])))
+            accept != 0 && (!kWordStarts || accept == kBackAnywhere || !letter_before(p + k)))
           limit = k;
       }
     }
@@ -182,7 +182,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
       }
       tally(Counter::kLooks);
       const uint32_t entry =
-          kWordStarts && !is_word_byte((p + from)[-1]) ? dfa.word_entry[condition] : plain_entry;
+          kWordStarts && !letter_before(p + from) ? dfa.word_entry[condition] : plain_entry;
       const ShortMatch match =
           longer_match(dfa, entry, p + from, end, kLongerPlainLookahead, kLongerPlainReach);
       // A look that decides nothing, or reads far (ShortMatch::read_far), is

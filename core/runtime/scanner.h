@@ -190,8 +190,8 @@ class ScannerCore {
 //    rules (a user's word list): size_t word_reach() const, the bytes a
 //    word needs at hand (0: no words); const uint8_t* next_word(const
 //    uint8_t* from, const uint8_t* last, const uint8_t* end) const, the
-//    first place in [from, last) after a byte that is no word byte where
-//    a word may start (the bytes up to `end` at hand), else `last`; and bool
+//    first place in [from, last) after a character that is no letter
+//    (letter_before) where a word may start (the bytes up to `end` at hand), else `last`; and bool
 //    take_word(int condition, const uint8_t* p, const uint8_t* end,
 //    WordTaken&), which decides it with the bytes up to `end` at hand (all
 //    there are, where it is the end of the input). The scanner takes such a
@@ -407,8 +407,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     }
     // A match of one or two bytes that the next byte, or a known failed
     // position, already decides: the same winner as longest_match.
-    const uint32_t entry =
-        word_starts && !is_word_byte((bytes + pos)[-1]) ? word_entry : plain_entry;
+    const uint32_t entry = word_starts && !letter_before(bytes + pos) ? word_entry : plain_entry;
     if (pos + 3 > clean) {
       buffer_.clean_marks(pos, pos + 3 + kCleanAhead);
       clean = buffer_.clean_end();
@@ -523,7 +522,11 @@ bool Scanner<Program>::take_word() {
     if (keep_word_) {
       // The rest of a word that stays: its letters as they are.
       size_t end = pos_;
-      while (end < held && is_word_byte(bytes[end])) ++end;
+      while (end < held) {
+        const size_t letter = letter_length(bytes + end, bytes + held);
+        if (letter == 0) break;
+        end += letter;
+      }
       keep_word_ = end == held && more;
       if (end > pos_) {
         out_.write(bytes + pos_, end - pos_);
@@ -533,12 +536,16 @@ bool Scanner<Program>::take_word() {
       }
     }
     WordTaken word;
-    if (!is_word_byte((bytes + pos_)[-1]) &&
+    if (!letter_before(bytes + pos_) &&
         program_.take_word(condition_, bytes + pos_, bytes + held, word)) {
       // A match of the rules that keeps more than the word's letters as
       // they are (a link, an address) stays theirs.
       size_t letters = word.length;
-      while (pos_ + letters < held && is_word_byte(bytes[pos_ + letters])) ++letters;
+      while (pos_ + letters < held) {
+        const size_t letter = letter_length(bytes + pos_ + letters, bytes + held);
+        if (letter == 0) break;
+        letters += letter;
+      }
       size_t end;
       const int rule = longest_match(end);
       // The look's marks inside its match led to an accept: no failures.
