@@ -326,14 +326,6 @@ WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
   }
 }
 
-size_t WordList::footprint() const {
-  return first_child_.capacity() * sizeof(uint32_t) + label_.capacity() +
-         ends_.capacity() * sizeof(uint64_t) + ends_before_.capacity() * sizeof(uint32_t) +
-         heads_.capacity() * sizeof(uint32_t) + root_.capacity() * sizeof(uint32_t) +
-         bits_.capacity() * sizeof(uint64_t) + entries_.capacity() * sizeof(Entry) +
-         text_.capacity() + first_pairs_.capacity() + single_.capacity();
-}
-
 int WordList::case_form(const Entry& entry, const uint8_t* p, const uint8_t* small) const {
   const size_t length = entry.length;
   if (std::memcmp(p, text_.data() + entry.from, length) == 0) return 0;

@@ -93,9 +93,6 @@ class WordList {
   // none.
   const uint8_t* next_start(const uint8_t* from, const uint8_t* last, const uint8_t* end) const;
 
-  // The bytes the list holds once built (for tests of its size).
-  size_t footprint() const;
-
  private:
   // Whether an entry may match at p, where a word starts.
   bool may_match(const uint8_t* p, const uint8_t* end) const {
