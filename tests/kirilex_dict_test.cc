@@ -61,11 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A beginning says nothing of the words it stands inside, nor after a
 // letter of two bytes, Latin or Cyrillic; and a split that only a typing error of the word
 // list spells so (ponjedeljak, one line of it) is not taken.
-INSTANTIATE_TEST_SUITE_P(NoFalseSplits, Dictionary,
-                         ::testing::Values(Case{"Kašenjenje manjog Stanjug avanjed",
-                                                "Кашењење мањог Стањуг авањед"},
-                                           Case{"šinjekcija Ćinjekcija жinjekcija", "шињекција Ћињекција жињекција"},
-                                           Case{"ponjedeljak anjon", "поњедељак ањон"}));
+INSTANTIATE_TEST_SUITE_P(
+    NoFalseSplits, Dictionary,
+    ::testing::Values(Case{"Kašenjenje manjog Stanjug avanjed", "Кашењење мањог Стањуг авањед"},
+                      Case{"šinjekcija Ćinjekcija жinjekcija", "шињекција Ћињекција жињекција"},
+                      Case{"ponjedeljak anjon", "поњедељак ањон"}));
 
 INSTANTIATE_TEST_SUITE_P(JoinedDigraphs, Dictionary,
                          ::testing::Values(Case{"njegov konj ljubav džep", "његов коњ љубав џеп"},
@@ -116,8 +116,8 @@ TEST(DictionaryReads, AWordAcrossReads) {
     EXPECT_EQ(run(p + "Injekcija nadže.", true, true), p + "Инјекција надже.") << pad;
   }
   for (int32_t block : {1, 2, 3})
-    EXPECT_EQ(run("a injekcija nadže konjugacija kanjon", false, true, block),
-              "а инјекција надже конјугација кањон")
+    EXPECT_EQ(run("a injekcija nadže konjugacija kanjon „injekcija —nadže.", false, true, block),
+              "а инјекција надже конјугација кањон „инјекција —надже.")
         << block;
 }
 

@@ -120,9 +120,11 @@ TEST(Words, ToLatinTheOtherWay) {
 // at every vector level, in reads of every size.
 TEST(Words, FastPathsAgreeWithTheAutomatonAlone) {
   std::string input;
-  const char* const pieces[] = {"Pinjin ",    "Facebooku, ",    "<b>Tanjug</b> ",  "konj i ",
-                                "injektor. ", "www.pinjin.rs ", "njegov Pinjina\n"};
-  for (int i = 0; i < 3000; ++i) input += pieces[(i * 7 + i / 5) % 7];
+  const char* const pieces[] = {
+      "Pinjin ",          "Facebooku, ",       "<b>Tanjug</b> ",
+      "konj i ",          "injektor. ",        "www.pinjin.rs ",
+      "njegov Pinjina\n", "„Pinjin“ —Tanjug ", "Facebook—pinjin\u00A0žPinjin "};
+  for (int i = 0; i < 3000; ++i) input += pieces[(i * 7 + i / 5) % 9];
   for (bool text_mode : {false, true}) {
     const std::string expected =
         convert(input, kList, text_mode, false, false, {.fast_paths = false, .block_size = 8192});
