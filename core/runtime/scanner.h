@@ -191,7 +191,8 @@ class ScannerCore {
 //    word needs at hand (0: no words); const uint8_t* next_word(const
 //    uint8_t* from, const uint8_t* last, const uint8_t* end) const, the
 //    first place in [from, last) after a character that is no letter
-//    (letter_before) where a word may start (the bytes up to `end` at hand), else `last`; and bool
+//    (letter_before) where a word may start (the bytes up to `end` at
+//    hand), else `last`; and bool
 //    take_word(int condition, const uint8_t* p, const uint8_t* end,
 //    WordTaken&), which decides it with the bytes up to `end` at hand (all
 //    there are, where it is the end of the input). The scanner takes such a
