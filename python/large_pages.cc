@@ -21,9 +21,15 @@ void ask_for_large_pages(void* data, size_t size) {
   const auto start = reinterpret_cast<uintptr_t>(data);
   const uintptr_t first = (start + mask) & ~mask;
   const uintptr_t end = (start + size) & ~mask;
-  // The advice covers whole pages of this object alone; a refusal (an old
-  // kernel, large pages switched off) leaves the small ones.
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+  if (end <= first) return;
+  // Whole pages of this object alone. A refusal (large pages switched off,
+  // a kernel before 5.14 for the second call) leaves the pages to be
+  // mapped by the writes, one fault each.
+  void* const pages = reinterpret_cast<void*>(first);
+  madvise(pages, end - first, MADV_HUGEPAGE);
+#if defined(MADV_POPULATE_WRITE)
+  madvise(pages, end - first, MADV_POPULATE_WRITE);
+#endif
 #else
   (void)data;
   (void)size;
