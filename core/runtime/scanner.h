@@ -233,6 +233,9 @@ class Scanner : public ScannerCore {
 
   // Reads blocks of at most `size` bytes (for tests).
   void set_block_size(int32_t size) { buffer_.set_block_size(size); }
+  // Keeps whole marks for `window` positions behind a long attempt's head
+  // (for tests: ScanBuffer::set_marks_window).
+  void set_marks_window(size_t window) { buffer_.set_marks_window(window); }
 
  private:
   // Takes tokens from `pos` for as long as each is a run of echoed solo
