@@ -79,13 +79,17 @@ void read_word_lists() {
     if (!file && !file.eof()) fail("ERROR: Could not open \"%s\".  Exiting.\n", name.c_str());
     try {
       std::vector<kirilex::WordEntry> more = kirilex::parse_word_list(text, name);
-      entries.insert(entries.end(), std::make_move_iterator(more.begin()),
-                     std::make_move_iterator(more.end()));
+      if (entries.empty())
+        entries = std::move(more);
+      else
+        entries.insert(entries.end(), std::make_move_iterator(more.begin()),
+                       std::make_move_iterator(more.end()));
     } catch (const kirilex::WordListError& error) {
       fail("ERROR: %s.  Exiting.\n", error.what());
     }
   }
-  g_settings.words = std::make_shared<const kirilex::WordList>(entries, g_settings.to_latin);
+  g_settings.words =
+      std::make_shared<const kirilex::WordList>(std::move(entries), g_settings.to_latin);
 }
 
 // The start of --help: kirilex's own options, one entry each.

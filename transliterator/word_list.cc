@@ -210,16 +210,25 @@ uint32_t ones(uint64_t bits) {
 
 }  // namespace
 
-WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
+WordList::WordList(std::vector<WordEntry> entries, bool to_latin) {
   // Each entry once, with what is written for each of its case forms (of
   // one length: a letter and its capital have as many bytes), and the first
   // bytes of those forms; the small forms, the keys, in a text of their own.
   std::string keys;
   std::vector<uint32_t> key_at;
-  size_t count = 0;
-  for (const WordEntry& entry : entries) count += !(to_latin && entry.written.empty());
+  size_t count = 0, bytes = 0, key_bytes = 0;
+  for (const WordEntry& entry : entries) {
+    if (to_latin && entry.written.empty()) continue;
+    const size_t from = (to_latin ? entry.written : entry.word).size();
+    const size_t to = entry.written.empty() ? 0 : (to_latin ? entry.word : entry.written).size();
+    ++count;
+    bytes += from + 4 * to;
+    key_bytes += from;
+  }
   entries_.reserve(count);
   key_at.reserve(count + 1);
+  text_.reserve(bytes);
+  keys.reserve(key_bytes);
   for (const WordEntry& entry : entries) {
     const bool stays = entry.written.empty();
     if (to_latin && stays) continue;
@@ -252,7 +261,7 @@ WordList::WordList(const std::vector<WordEntry>& entries, bool to_latin) {
     keys += in_case(from, Case::kSmall);
   }
   key_at.push_back(static_cast<uint32_t>(keys.size()));
-  text_.shrink_to_fit();
+  std::vector<WordEntry>().swap(entries);
   auto key = [&keys, &key_at](uint32_t i) {
     return std::string_view(keys).substr(key_at[i], key_at[i + 1] - key_at[i]);
   };

@@ -71,8 +71,9 @@ class WordList {
   WordList() = default;
   // The entries of every list, in the direction of the run: to Latin, each
   // entry's written side is matched and its word written, and the words
-  // that stay are left out.
-  WordList(const std::vector<WordEntry>& entries, bool to_latin);
+  // that stay are left out. The entries are given up once read, before the
+  // trie is made.
+  WordList(std::vector<WordEntry> entries, bool to_latin);
 
   bool empty() const { return entries_.empty(); }
   // The longest entry, in bytes: a match needs that many bytes and the
