@@ -226,21 +226,31 @@ void ScanBuffer::sample_marks(size_t from, size_t to, std::span<const MarkRange>
   }
   b.to = to;
   if (!b.lost) {
-    // The marks of jumps are not written yet: their samples are their
-    // states. Both lists are in order.
+    // The marks of jumps are not written yet (and those never written are
+    // not read, so that their pages stay unmapped): their samples are
+    // their states, a run at a time. The deferred jumps come before the
+    // pending ones, and both are in order.
     size_t deferred =
         std::lower_bound(b.jumps.begin(), b.jumps.end(), from,
                          [](const MarkRange& jump, size_t at) { return jump.to < at; }) -
         b.jumps.begin();
+    size_t waiting = 0;
     try {
-      for (size_t at = b.first + b.samples.size() * kSampleStride; at <= to; at += kSampleStride) {
-        Mark mark = marks_[at];
+      size_t at = b.first + b.samples.size() * kSampleStride;
+      while (at <= to) {
         while (deferred < b.jumps.size() && b.jumps[deferred].to < at) ++deferred;
-        if (deferred < b.jumps.size() && b.jumps[deferred].from < at)
-          mark = b.jumps[deferred].state;
-        for (const MarkRange& jump : pending)
-          if (jump.from < at && at <= jump.to) mark = jump.state;
-        b.samples.push_back(mark);
+        while (waiting < pending.size() && pending[waiting].to < at) ++waiting;
+        const MarkRange* jump = deferred < b.jumps.size()  ? &b.jumps[deferred]
+                                : waiting < pending.size() ? &pending[waiting]
+                                                           : nullptr;
+        if (jump != nullptr && jump->from < at) {
+          const size_t count = (std::min(jump->to, to) - at) / kSampleStride + 1;
+          b.samples.insert(b.samples.end(), count, jump->state);
+          at += count * kSampleStride;
+        } else {
+          b.samples.push_back(marks_[at]);
+          at += kSampleStride;
+        }
       }
     } catch (const std::bad_alloc&) {
       b.lost = true;
@@ -250,9 +260,8 @@ void ScanBuffer::sample_marks(size_t from, size_t to, std::span<const MarkRange>
   forget_marks(from, to);
 }
 
-void ScanBuffer::end_attempt(size_t after) {
-  Behind b = std::move(behind_);
-  behind_ = Behind{};
+void ScanBuffer::keep_behind(size_t after) {
+  Behind& b = behind_;
   if (!b.lost && b.to > std::max(b.from, after)) {
     FailedRange range{b.from, b.to, 0, 0, b.first, 0};
     start_at(range, std::max(b.from, after));
@@ -282,6 +291,10 @@ void ScanBuffer::end_attempt(size_t after) {
     if (!mark_failed(from, jump.to, jump.state))
       std::fill(marks_ + from + 1, marks_ + jump.to + 1, jump.state);
   }
+  b.from = b.to = 0;
+  b.lost = false;
+  b.samples.clear();
+  b.jumps.clear();
 }
 
 void ScanBuffer::write_failed(size_t up_to) {

@@ -60,7 +60,7 @@ class ScanBuffer {
 
   // How many positions behind the head of a match attempt keep all their
   // marks, and one in how many are kept further back.
-  static constexpr size_t kMarksWindow = size_t{1} << 16;
+  static constexpr size_t kMarksWindow = size_t{1} << 18;
   static constexpr size_t kSampleStride = 32;
 
   // Marks (from, to] hold `state`.
@@ -148,7 +148,9 @@ class ScanBuffer {
   // range waiting to be written (where there is room for it; otherwise
   // their positions stay not known), and then its deferred jumps past it,
   // as failed ranges or written at once. What lies up to it is dropped.
-  void end_attempt(size_t after);
+  void end_attempt(size_t after) {
+    if (behind_.to > behind_.from || !behind_.jumps.empty()) keep_behind(after);
+  }
   // Clears the marks after `from` up to `up_to`, which they were valid to.
   void clear_marks(size_t from, size_t up_to) {
     if (up_to - from >= kLongClear) {
@@ -208,6 +210,8 @@ class ScanBuffer {
   void insert_failed(const FailedRange& range);
   // Writes the marks after clean_ up to `up_to` from the failed ranges.
   void write_failed(size_t up_to);
+  // end_attempt() where the attempt left something behind.
+  void keep_behind(size_t after);
   // Gives back the pages of marks wholly before position `from`.
   void release_before(size_t from);
   // Sets the marks (from, to] to 0, giving back the pages wholly inside.
