@@ -70,7 +70,7 @@ size_t marks_bytes(size_t capacity) {
 }  // namespace
 
 ScanBuffer::~ScanBuffer() {
-  if (storage_ != nullptr) std::free(storage_ - 1);
+  if (storage_ != nullptr) std::free(storage_ - kBefore);
   if (marks_ != nullptr) unmap_marks(marks_, marks_size_);
 }
 
@@ -84,9 +84,9 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
   output_ = output;
   if (storage_ == nullptr) {
     capacity_ = kInitialCapacity;
-    auto* storage = static_cast<uint8_t*>(std::calloc(capacity_ + 3, 1));
+    auto* storage = static_cast<uint8_t*>(std::calloc(capacity_ + 2 + kBefore, 1));
     if (storage == nullptr) fail(kNoBufferMemory);
-    storage_ = storage + 1;
+    storage_ = storage + kBefore;
     marks_ = map_marks(marks_bytes(capacity_));
     if (marks_ == nullptr) fail(kNoBufferMemory);
     marks_size_ = marks_bytes(capacity_);
@@ -96,9 +96,10 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
     // first position's mark as a new buffer has them.
     if (capacity_ > kInitialCapacity) {
       // Bytes first: marks that stay larger than needed are harmless.
-      auto* storage = static_cast<uint8_t*>(std::realloc(storage_ - 1, kInitialCapacity + 3));
+      auto* storage =
+          static_cast<uint8_t*>(std::realloc(storage_ - kBefore, kInitialCapacity + 2 + kBefore));
       if (storage != nullptr) {
-        storage_ = storage + 1;
+        storage_ = storage + kBefore;
         capacity_ = kInitialCapacity;
         if (Mark* marks = remap_marks(marks_, marks_size_, marks_bytes(kInitialCapacity))) {
           marks_ = marks;
@@ -110,7 +111,7 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
     storage_[1] = 0;
     marks_[0] = 0;
   }
-  storage_[-1] = 0;  // the start of the input is no word's inside
+  std::memset(storage_ - kBefore, 0, kBefore);  // the start of the input is no word's inside
   held_ = 0;
   clean_ = 0;
   written_ = 0;
@@ -124,9 +125,9 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
 }
 
 bool ScanBuffer::resize(size_t capacity) {
-  auto* storage = static_cast<uint8_t*>(std::realloc(storage_ - 1, capacity + 3));
+  auto* storage = static_cast<uint8_t*>(std::realloc(storage_ - kBefore, capacity + 2 + kBefore));
   if (storage == nullptr) return false;
-  storage_ = storage + 1;
+  storage_ = storage + kBefore;
   if (marks_bytes(capacity) > marks_size_) {
     // The pages move without being touched: those never written stay free.
     Mark* marks = remap_marks(marks_, marks_size_, marks_bytes(capacity));
@@ -388,7 +389,7 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
   const size_t pending = held_ - keep_from;
   if (keep_from > 0) {
     moved = keep_from;
-    storage_[-1] = storage_[keep_from - 1];
+    std::memmove(storage_ - kBefore, storage_ + keep_from - kBefore, kBefore);
     std::memmove(storage_, storage_ + keep_from, pending);
     // Marks are kept for the positions inside the pending text and its end.
     std::memmove(marks_, marks_ + keep_from, (pending + 1) * sizeof(Mark));

@@ -5,9 +5,10 @@
 // library's caller)
 // in blocks of at most 8192 bytes into `storage`, which
 // has capacity + 2 bytes: the two bytes after the held bytes are always zero
-// (end marks). One more byte before the first held byte is the input's
-// byte before it (0 at the start of the input), so that a match start can
-// always look at the byte before it (word starts, tables.h). A refill keeps
+// (end marks). The kBefore bytes before the first held byte are the
+// input's bytes before it (0 before the start of the input), so that a
+// match start can always look at the character before it (word starts,
+// word_chars.h). A refill keeps
 // the pending text (from the start of the current match attempt to the end
 // of the held bytes) by moving it to the front, then reads at most capacity
 // - pending - 1 bytes after it. When the pending text fills the buffer, the
@@ -221,7 +222,9 @@ class ScanBuffer {
 
   ByteSource* source_ = nullptr;
   OutputWriter* output_ = nullptr;
-  uint8_t* storage_ = nullptr;  // capacity + 2 bytes, and storage_[-1]
+  // The bytes before the first held one that are kept: a character's.
+  static constexpr size_t kBefore = 4;
+  uint8_t* storage_ = nullptr;  // capacity + 2 bytes, after kBefore bytes
   Mark* marks_ = nullptr;       // capacity + 2 states, mapped
   size_t marks_size_ = 0;       // bytes mapped at marks_
   size_t capacity_ = 0;

@@ -43,7 +43,7 @@ int ScannerCore::longest_match(size_t& end) {
   const uint64_t* covered = tables_.covered;
   const uint32_t shift = tables_.shift;
   uint8_t* bytes = buffer_.bytes();
-  uint32_t state = entry_after(tables_, condition_, (bytes + pos_)[-1]);
+  uint32_t state = entry_after(tables_, condition_, bytes + pos_);
   Mark* marks = buffer_.marks();
   size_t held = buffer_.held();
   // A step at i reads bytes[i] and the mark of position i + 1: both must be
