@@ -120,6 +120,7 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
   failed_.clear();
   failed_head_ = 0;
   sample_sets_.clear();
+  sets_dropped_ = 0;
   behind_ = Behind{};
   at_end_ = false;
 }
@@ -269,7 +270,7 @@ void ScanBuffer::keep_behind(size_t after) {
     if (range.first <= range.to) {
       try {
         sample_sets_.push_back(std::move(b.samples));
-        range.set = static_cast<uint32_t>(sample_sets_.size());
+        range.set = sets_dropped_ + sample_sets_.size();
         add_range(range);
       } catch (const std::bad_alloc&) {
       }
@@ -321,7 +322,7 @@ void ScanBuffer::write_failed(size_t up_to) {
       std::memset(marks_ + at + 1, 0, (end - at) * sizeof(Mark));
       FailedRange rest = range;
       start_at(rest, std::max(at, range.from));
-      const std::deque<Mark>& samples = sample_sets_[range.set - 1];
+      const std::deque<Mark>& samples = sample_sets_[range.set - 1 - sets_dropped_];
       for (size_t p = rest.first, k = rest.index; p <= end; p += kSampleStride, ++k)
         marks_[p] = samples[k];
     }
@@ -335,6 +336,7 @@ void ScanBuffer::write_failed(size_t up_to) {
     failed_.clear();
     failed_head_ = 0;
     sample_sets_.clear();
+    sets_dropped_ = 0;
     clean_ = std::max(clean_, written_);
     written_ = 0;
   }
@@ -348,6 +350,21 @@ void ScanBuffer::release_before(size_t from) {
   const uintptr_t last = end / page * page;
   if (last > first) give_back(first, last);
   released_ = from;
+}
+
+void ScanBuffer::drop_unused_samples() {
+  size_t least = SIZE_MAX;
+  for (size_t k = failed_head_; k < failed_.size(); ++k)
+    if (failed_[k].set != 0) least = std::min(least, failed_[k].set);
+  if (least == SIZE_MAX) {
+    sample_sets_.clear();
+    sets_dropped_ = 0;
+    return;
+  }
+  while (sets_dropped_ + 1 < least) {
+    sample_sets_.pop_front();
+    ++sets_dropped_;
+  }
 }
 
 void ScanBuffer::forget_marks(size_t from, size_t to) {
@@ -410,6 +427,7 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
     }
     failed_.resize(kept);
     failed_head_ = 0;
+    if (!sample_sets_.empty()) drop_unused_samples();
     // The running attempt starts at keep_from: what it leaves behind moves.
     if (behind_.to > behind_.from) {
       if (behind_.from < keep_from) behind_.lost = true;

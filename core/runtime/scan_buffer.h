@@ -170,11 +170,12 @@ class ScanBuffer {
  private:
   // Marks (from, to] hold `state`; or, in a range of samples (`set` > 0),
   // 0 but at first, first + kSampleStride, ... which hold
-  // sample_sets_[set - 1][index], [index + 1], ...
+  // the set's samples [index], [index + 1], ... (sets are numbered from 1
+  // in the order they came, those dropped included)
   struct FailedRange {
     size_t from, to;
     Mark state;
-    uint32_t set = 0;
+    size_t set = 0;
     size_t first = 0;
     size_t index = 0;
   };
@@ -217,6 +218,9 @@ class ScanBuffer {
   void release_before(size_t from);
   // Sets the marks (from, to] to 0, giving back the pages wholly inside.
   void forget_marks(size_t from, size_t to);
+  // Drops the sets of samples that no range waiting refers to any more
+  // (all where none waits).
+  void drop_unused_samples();
   // Moves a range's start to `from`, within it, with its samples.
   static void start_at(FailedRange& range, size_t from);
 
@@ -243,7 +247,8 @@ class ScanBuffer {
   std::vector<FailedRange> failed_;
   size_t failed_head_ = 0;
   // The samples of ranges waiting (FailedRange::set), dropped with them.
-  std::vector<std::deque<Mark>> sample_sets_;
+  std::deque<std::deque<Mark>> sample_sets_;
+  size_t sets_dropped_ = 0;  // sets before the first of sample_sets_
   Behind behind_;
   size_t marks_window_ = kMarksWindow;
   bool at_end_ = false;  // the stream has ended: nothing more is read
