@@ -28,8 +28,10 @@
 // unless the action gives part of the match back: only then are they
 // cleared. The positions an accelerated state jumps over are marked when the
 // attempt ends, and only past the winning end, so that one long tag costs no
-// marks. A later visit in a different state simply overwrites a mark: the
-// memo may forget, never lie.
+// marks. A long attempt keeps whole marks only near its head; further back
+// the buffer keeps one in a few (ScanBuffer::sample_marks), and a later
+// attempt that meets it reads on to the next of them. A later visit in a
+// different state simply overwrites a mark: the memo may forget, never lie.
 //
 // One state per position is too little where attempts from neighbouring
 // starts pass the same positions in different states (from the letters and
