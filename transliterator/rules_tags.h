@@ -16,10 +16,9 @@
 namespace kirilex {
 
 // The conditions in which letters are converted, those of the page and
-// its values included.
-inline constexpr lex::Conditions kConvertingConditions{HTML_TEXT,     QUOTED_VALUE, BARE_VALUE,
-                                                       SQUOTED_VALUE, PLAIN_TEXT,   MARKED_PAGE,
-                                                       ATTRS_PAGE,    PO_STRING};
+// its values included, but for a catalogue's translations.
+inline constexpr lex::Conditions kConvertingConditions{
+    HTML_TEXT, QUOTED_VALUE, BARE_VALUE, SQUOTED_VALUE, PLAIN_TEXT, MARKED_PAGE, ATTRS_PAGE};
 
 // Any tag, as rule 43 takes it (never a comment's "<!--").
 inline constexpr const char* kAnyTagPattern = R"(<([^!>][^>]*|!(-?[^->][^>]*)?|!-)>)";
@@ -57,10 +56,25 @@ inline constexpr const char* kPlaceholderPattern =
     R"(|%[A-Za-z_][A-Za-z0-9_]+%)"
     R"(|%[1-9])";
 
+// In a catalogue, the end of a translation's last string up to the next
+// translation's first: the end of its line, then the lines of the entries
+// between (blank ones, comments, and the strings of message ids and
+// contexts, but no empty message id, which may open a header), then
+// "msgstr", its plural index and the opening quotation mark. A string
+// right on the next line continues the translation, so a line of strings
+// comes only after one of those.
+inline constexpr const char* kBetweenTranslationsPattern =
+    R"("[\t\x20\r]*\n)"
+    R"((([\t\x20]*(#[^\n]*|(msgctxt|msgid_plural)[\t\x20]*"([^"\\\n]|\\.)*")"
+    R"(|msgid[\t\x20]*"([^"\\\n]|\\.)+"))?[\t\x20\r]*\n)"
+    R"((([\t\x20]*(#[^\n]*|(msgctxt|msgid_plural)?[\t\x20]*"([^"\\\n]|\\.)*")"
+    R"(|msgid[\t\x20]*"([^"\\\n]|\\.)+"))?[\t\x20\r]*\n)*)?)"
+    R"([\t\x20]*msgstr(\[[0-9]+\])?[\t\x20]*")";
+
 // Numbered where the rule sets are put together, after their letters and
 // before the default rule.
 // clang-format off
-inline constexpr std::array<lex::Rule, 18> kTagRules = {{
+inline constexpr std::array<lex::Rule, 19> kTagRules = {{
   // Tags of the marked and attribute pages, of a region converted again
   // and of a kept element.
   {0, {ATTRS_PAGE}, kVisibleTagPattern, {lex::custom(kPageTag)}},
@@ -89,16 +103,19 @@ inline constexpr std::array<lex::Rule, 18> kTagRules = {{
   // end that no quotation mark closed ends the strings all the same.
   {0, {PO_STRING}, R"(\\[^\n])", {lex::echo()}},
   {0, {PO_STRING}, R"("[\t\x20\r]*\n[\t\x20]*")", {lex::echo()}},
+  {0, {PO_STRING}, kBetweenTranslationsPattern, {lex::echo()}},
   {0, {PO_STRING}, R"(")", {lex::echo(), lex::begin_state(PO_ENTRY)}},
   {0, {PO_STRING}, R"(\n)", {lex::echo(), lex::begin_state(PO_ENTRY)}},
 }};
 // clang-format on
 
-// The placeholders, kept with -formats (and always with -po), of the Latin
+// The placeholders, kept with -formats and always in a catalogue's
+// translations (copied there, as a span copies a tag), of the Latin
 // letters' rule sets: the Cyrillic ones change no ASCII byte, so keep them
 // without a rule.
-inline constexpr std::array<lex::Rule, 1> kPlaceholderRules = {{
+inline constexpr std::array<lex::Rule, 2> kPlaceholderRules = {{
     {0, kConvertingConditions, kPlaceholderPattern, {lex::custom(kPlaceholder)}},
+    {0, {PO_STRING}, kPlaceholderPattern, {lex::echo()}},
 }};
 
 // VALUE_QUOTE of a value in single quotation marks: without the two

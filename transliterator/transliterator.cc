@@ -97,8 +97,9 @@ bool Transliterator::step(uint32_t id, StepContext& scan) {
       break;
     case kPlaceholder:
       // Without -formats, what the default rule would write: the first
-      // byte, the rest scanned again (no other rule begins with it).
-      if (!modes_.formats && !modes_.catalogue) scan.keep(1);
+      // byte, the rest scanned again (no other rule begins with it). A
+      // catalogue's translations copy theirs by a rule of their own.
+      if (!modes_.formats) scan.keep(1);
       scan.write(scan.text());
       break;
     case kLanguageField:
