@@ -74,7 +74,7 @@ inline constexpr const char* kBetweenTranslationsPattern =
 // Numbered where the rule sets are put together, after their letters and
 // before the default rule.
 // clang-format off
-inline constexpr std::array<lex::Rule, 19> kTagRules = {{
+inline constexpr std::array<lex::Rule, 21> kTagRules = {{
   // Tags of the marked and attribute pages, of a region converted again
   // and of a kept element.
   {0, {ATTRS_PAGE}, kVisibleTagPattern, {lex::custom(kPageTag)}},
@@ -89,6 +89,10 @@ inline constexpr std::array<lex::Rule, 19> kTagRules = {{
   {0, {ATTR_TAG}, R"([^>="']*>)", {lex::echo(), lex::pop_state()}},
   {0, {ATTR_TAG}, R"([^>]*>)", {lex::custom(kAttribute)}},
   {0, {SQUOTED_VALUE}, R"(')", {lex::echo(), lex::pop_state()}},
+  // The closing mark of a tag's first visible value, with the rest of the
+  // tag where it holds no other value, as ATTR_TAG copies that.
+  {0, {ATTR_VALUE}, R"("[^>="']*>)", {lex::echo(), lex::pop_state()}},
+  {0, {ATTR_VALUE}, R"(")", {lex::echo(), lex::begin_state(ATTR_TAG)}},
   // A catalogue: comments and the strings of message ids and contexts are
   // copied; the header's strings too, but for the Language: field.
   {0, {PO_ENTRY}, R"(#[^\n]*)", {lex::echo()}},
@@ -158,6 +162,7 @@ constexpr lex::Conditions widened(lex::Conditions conditions, int number) {
   }
   if (conditions.has(QUOTED_VALUE) && number != 32 && number != 37 && number != 38 && number != 44)
     add(SQUOTED_VALUE);
+  if (conditions.has(QUOTED_VALUE) && number != 32) add(ATTR_VALUE);
   if (conditions.has(PLAIN_TEXT)) add(PO_STRING);
   if (number == 14 || number == 17 || number == 19 || number == 21 || number == 39 || number == 41)
     add(KEPT_ELEMENT);

@@ -196,9 +196,15 @@ void Transliterator::tag_attributes(StepContext& scan, size_t at, bool first) {
   }
   scan.keep(value);
   scan.write(text.substr(0, value));
-  if (first) scan.push_state(ATTR_TAG);
   const char quote = open_quote_;
   open_quote_ = 0;
+  // The first value in double quotation marks goes on to the tag's rest
+  // by itself (ATTR_VALUE); after the others, ATTR_TAG reads it.
+  if (first && quote == '"') {
+    scan.push_state(ATTR_VALUE);
+    return;
+  }
+  if (first) scan.push_state(ATTR_TAG);
   scan.push_state(quote == '"' ? QUOTED_VALUE : quote == '\'' ? SQUOTED_VALUE : BARE_VALUE);
 }
 
