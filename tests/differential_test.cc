@@ -596,12 +596,13 @@ TEST(ProgramRuleSets, TransliteratorOnRandomInputs) {
         // Now and then an element that keeps its content, a tag with a
         // value in single quotation marks, or tags whose first visible
         // values are in double ones (one before another value, one before
-        // the tag's end), which pieces rarely make.
+        // the tag's end; a time and an address in them), which pieces
+        // rarely make.
         if (n % 7 != 0) return std::string();
         static const char* const kPrefixes[] = {
             "<b lang=en>a<i lang=sr>b<b>",
             "<a title='a``b&amp;' href=\"x>\" alt=x>",
-            "<a alt=\"u 10h \" title=\"b\"><a title=\"c d\">",
+            "<a alt=\"u 10h \" title=\"pera@example.org\"><a title=\"c d\">",
         };
         return std::string(kPrefixes[n / 14 % 3]);
       });

@@ -15,10 +15,12 @@
 
 namespace kirilex {
 
-// The conditions in which letters are converted, those of the page and
-// its values included, but for a catalogue's translations.
+// The conditions in which letters are converted, those of the page, its
+// values and the regions converted again included, but for a catalogue's
+// translations.
 inline constexpr lex::Conditions kConvertingConditions{
-    HTML_TEXT, QUOTED_VALUE, BARE_VALUE, SQUOTED_VALUE, PLAIN_TEXT, MARKED_PAGE, ATTRS_PAGE};
+    HTML_TEXT,  QUOTED_VALUE, BARE_VALUE,    SQUOTED_VALUE, ATTR_VALUE,
+    PLAIN_TEXT, MARKED_PAGE,  MARKED_REGION, ATTRS_PAGE,    ATTRS_REGION};
 
 // Any tag, as rule 43 takes it (never a comment's "<!--").
 inline constexpr const char* kAnyTagPattern = R"(<([^!>][^>]*|!(-?[^->][^>]*)?|!-)>)";
