@@ -31,12 +31,9 @@ constexpr uint32_t digit_value(uint8_t c) { return c <= '9' ? c - '0' : c - 'a' 
 Converter::Converter(const CodePageTable& table, bool raw_bytes)
     : table_(table), raw_bytes_(raw_bytes) {
   for (int b = 0; b < 256; ++b) {
-    auto& entry = utf8_[b];
-    if (raw_bytes_ || b == '\n') {
-      entry = {static_cast<uint8_t>(b), 0, 0, 1};
-    } else {
-      entry[3] = static_cast<uint8_t>(lex::OutputWriter::encode_utf8(table_[b], entry.data()));
-    }
+    const uint8_t byte = static_cast<uint8_t>(b);
+    forms_[b] = raw_bytes_ || b == '\n' ? lex::PackedForm::of({&byte, 1})
+                                        : lex::PackedForm::of_code_point(table_[b]);
   }
   // From the tables: after which second bytes the first byte alone is a
   // match, kept for the bytes that are not solo and whose rule is the byte

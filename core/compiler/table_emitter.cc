@@ -27,6 +27,7 @@
 
 #include "core/compiler/covering.h"
 #include "core/compiler/plain_product.h"
+#include "core/runtime/packed_form.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -187,11 +188,7 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
       const int accepted = target != 0 ? dfa.accept[target] : 0;
       uint32_t form = 0;
       if (same && plain_rule(compiled, accepted)) {
-        const std::vector<uint8_t> bytes =
-            plain_output(compiled, accepted, {static_cast<uint8_t>(b)});
-        form = static_cast<uint32_t>(bytes.size()) << 24;
-        for (size_t i = 0; i < bytes.size(); ++i)
-          form |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+        form = PackedForm::of(plain_output(compiled, accepted, {static_cast<uint8_t>(b)})).word;
       }
       t.memo_first.push_back(static_cast<uint32_t>(target) << shift);
       t.memo_first.push_back(form);
@@ -214,10 +211,7 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
       t.rule_output[r] = kEchoOutput;
       continue;
     }
-    const std::vector<uint8_t> bytes = plain_output(compiled, r, {});
-    uint32_t form = static_cast<uint32_t>(bytes.size()) << 24;
-    for (size_t i = 0; i < bytes.size(); ++i) form |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    t.rule_output[r] = form;
+    t.rule_output[r] = PackedForm::of(plain_output(compiled, r, {})).word;
   }
   return t;
 }
