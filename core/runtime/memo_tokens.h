@@ -50,8 +50,7 @@ struct MemoText {
 }
 
 // The output of the one-byte token at `at` where the memo decides it, as
-// a form (bytes from the low end, length in the top byte); 0 when it does
-// not. `firsts` is the condition's row of memo_first.
+// a PackedForm word; 0 when it does not. `firsts` is the condition's row of memo_first.
 inline uint32_t memo_token(const DfaTables& t, const uint32_t* firsts, const MemoText& text,
                            size_t at) {
   const uint32_t state = firsts[2 * text.bytes[at]];

@@ -20,9 +20,10 @@ namespace lex {
 struct PlainSpanTables {
   // 0 when plain spans are off in this condition.
   uint32_t enabled;
-  // form[b]: what byte b writes in a span: up to three bytes from the low
-  // end, their count in bits 24-31. The lead byte of a two-byte token
-  // writes nothing and its continuation byte the token's output.
+  // form[b]: what byte b writes in a span, a PackedForm word
+  // (packed_form.h: up to three bytes from the low end, their count in bits
+  // 24-31). The lead byte of a two-byte token writes nothing and its
+  // continuation byte the token's output.
   const uint32_t* form;  // [256]
   // The same as byte planes for the vector writers: each form's first
   // byte, its second byte, and its length (3 for a form of three bytes).
@@ -110,8 +111,8 @@ struct DfaTables {
   // memo_first[2 * (condition * 256 + byte)]: the state after `byte` from
   // the condition's entry, and then the output of the rule that state
   // accepts when that rule only echoes or emits one code point (of at most
-  // three bytes) and has no trailing context: its bytes from the low end,
-  // their count in bits 24-31; else 0. The memo's token loops
+  // three bytes) and has no trailing context, as a PackedForm word; else
+  // 0. The memo's token loops
   // (memo_tokens.h) take a token's first byte with this one lookup.
   const uint32_t* memo_first;  // [2 * condition_count * 256]
 
@@ -137,8 +138,8 @@ struct DfaTables {
 
   // rule_output[rule]: what a fast path may write for a match of the rule
   // without running its action: kEchoOutput when the action only echoes,
-  // the code point's bytes (low end first, their count in bits 24-31) when
-  // it only emits one of at most three bytes, 0 for any other action. For a
+  // the code point's PackedForm word when it only emits one of at most
+  // three bytes, 0 for any other action. For a
   // rule with trailing context it is the output of the match once cut to
   // its head (trail_head).
   const uint32_t* rule_output;  // [rule_count + 1]
