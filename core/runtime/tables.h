@@ -128,27 +128,18 @@ struct DfaTables {
   // Plain spans, per start condition (above).
   const PlainSpanTables* plain;  // [condition_count]
 
-  // Bytes that stand alone: bit c % 64 of alone[alone_row[condition * 256
-  // + b] + c / 64] is set when the byte b, at the start of a match in that
-  // condition, is the whole match because the automaton dies on the byte c
-  // after it (a "<" before a blank, say). Equal rows are stored once; row 0
-  // is all zero and serves the solo bytes, which stand alone before any.
-  const uint32_t* alone_row;  // [condition_count * 256]
-  const uint64_t* alone;      // [rows * 4]
-
   // rule_output[rule]: what a fast path may write for a match of the rule
   // without running its action: kEchoOutput when the action only echoes,
   // the code point's PackedForm word when it only emits one of at most
-  // three bytes, 0 for any other action. For a
-  // rule with trailing context it is the output of the match once cut to
-  // its head (trail_head).
+  // three bytes, 0 for any other action. For a rule with trailing context
+  // it is the output of the match once cut to its head (trail_head).
   const uint32_t* rule_output;  // [rule_count + 1]
 
   // Entry state of each start condition where a word starts: the byte
   // before the match is no word byte (is_word_byte), or there is none. It
   // equals `entry` in a condition none of whose rules needs a word start
-  // (\< in a pattern). In the others, solo, memo_first and alone say
-  // nothing of the bytes on which the two entries go apart, and a plain
+  // (\< in a pattern). In the others, solo and memo_first say nothing of
+  // the bytes on which the two entries go apart, and a plain
   // span's back-off tells the starts that need a word start (kBackAtWord).
   const uint32_t* word_entry;  // [condition_count]
 };
