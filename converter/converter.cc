@@ -79,12 +79,6 @@ void Converter::reference(uint32_t id, lex::ScannerCore& scanner, lex::Match& ma
   scanner.out().emit(reference_value(value));
 }
 
-size_t Converter::fast_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
-                           size_t& blocked) {
-  blocked = 1;
-  return solo_run(text.p, text.end, kTables.solo + (static_cast<size_t>(condition) << 8), out);
-}
-
 size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,
                            lex::OutputWriter& out) {
   // p and d stay in registers: no closure or reference holds them, so the

@@ -28,13 +28,10 @@ class Converter {
     reference(id, scanner, match);
   }
 
-  // Converts a run of bytes that are each a whole match (rules 8 and 9).
+  // Converts a run of bytes that are each a whole match (rules 8 and 9),
+  // '<' and '&' among them where the byte after them starts nothing longer.
   size_t solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,
                   lex::OutputWriter& out);
-
-  // The same run where it starts with '<' or '&' that is a match of its own.
-  size_t fast_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
-                  size_t& blocked);
 
  private:
   // Writes the table's code point of `byte` (the byte itself in raw-byte mode).

@@ -37,10 +37,12 @@ struct PackedForm {
   constexpr size_t length() const { return word >> 24; }
 
   // Stores four bytes at d, which has room for them, and returns the end
-  // of those that count.
+  // of those that count. The word is read once: the byte stores could
+  // change it, for all the compiler knows, and it would be read again.
   uint8_t* put(uint8_t* d) const {
-    store(d, word);
-    return d + length();
+    const uint32_t form = word;
+    store(d, form);
+    return d + (form >> 24);
   }
 
   // The four bytes of a form word at d, its bytes first.

@@ -48,9 +48,8 @@
 //    at its stops;
 //  - solo bytes: a byte that alone is the whole match needs no automaton;
 //    a run of such bytes whose rule only echoes is copied at once, and a
-//    program may convert runs of its own solo bytes (solo_run);
-//  - program runs: a program may take runs of tokens it can prove the
-//    automaton would split the same way (fast_run);
+//    program may convert runs of its own solo bytes, and of bytes that it
+//    knows stand alone before the next (solo_run);
 //  - short matches: a match of one or two bytes that the next byte, or a
 //    failed mark right after it, already decides takes three table
 //    lookups and no memo writes;
@@ -141,13 +140,11 @@ class ScannerCore {
   // Where each fast path may be tried again: the text before these holds a
   // match that the path left to the others.
   struct RetryCursors {
-    Cursor plain;    // plain spans
-    Cursor longer;   // the looks for a match longer than two bytes
-    Cursor program;  // the program's fast_run
+    Cursor plain;   // plain spans
+    Cursor longer;  // the looks for a match longer than two bytes
     void moved_back(size_t moved) {
       plain.moved_back(moved);
       longer.moved_back(moved);
-      program.moved_back(moved);
     }
   };
 
@@ -210,13 +207,12 @@ class ScannerCore {
 //  - void custom(uint32_t id, ScannerCore&, Match&): the program's own
 //    action steps;
 //  - size_t solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
-//    solo, OutputWriter&): converts a run of bytes that are each a whole
-//    match (solo[byte] != 0), returns how many it took;
-//  - size_t fast_run(int condition, const HeldText&, OutputWriter&, size_t&
-//    blocked): takes a run of tokens at the text's start that it can
-//    convert without the automaton, with the same output, and returns its
-//    length (0 for none); `blocked` says for how many bytes from where it
-//    stopped it would refuse to start again;
+//    solo, OutputWriter&): converts a run of bytes from p (with the bytes up
+//    to `end` at hand) that are each a whole match, with the same output as
+//    their rules, and returns how many it took (0 for none): solo bytes
+//    (solo[byte] != 0) whose rule does more than echo, and others that the
+//    program knows stand alone before the byte after them; it is asked at
+//    every such byte and at every byte that is not solo;
 //  - void on_token(int rule, const Match&): called before each action the
 //    scanner runs (tests use it to see the tokens);
 //  - words of the program's own, taken where a word starts before the
@@ -303,7 +299,6 @@ class Scanner : public ScannerCore {
   // The fast loop's steps, in the order it tries them.
   Went plain_step(const DfaTables& t, FastLoop& loop);
   Went solo_step(FastLoop& loop);
-  Went program_run_step(FastLoop& loop);
   Went token_step(const DfaTables& t, FastLoop& loop);
   // The token's parts: a match of one or two bytes, a longer look, and the
   // quick action.
@@ -420,7 +415,6 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
   while (loop.pos + 2 < loop.held) {
     Went went = plain_step(t, loop);
     if (went == Went::kNext) went = solo_step(loop);
-    if (went == Went::kNext) went = program_run_step(loop);
     if (went == Went::kNext) went = token_step(t, loop);
     if (went == Went::kEnd) break;
   }
@@ -448,23 +442,23 @@ template <class Program>
 }
 
 // A run of solo bytes: copied where their rule only echoes, else the
-// program's to convert (the loop ends where it has no way to).
+// program's to convert (the loop ends where it has no way to); and the
+// program's run of bytes that stand alone from a byte that is not solo.
 template <class Program>
 [[gnu::always_inline]] inline typename Scanner<Program>::Went Scanner<Program>::solo_step(
     FastLoop& loop) {
   const uint8_t* const bytes = loop.bytes;
   const uint16_t* const solo = loop.solo;
   const uint16_t single = solo[bytes[loop.pos]];
-  if (single == 0) return Went::kNext;
   if ((single & kSoloEchoOnly) == 0) {
     if constexpr (requires(Program & p, const uint8_t* b, const uint16_t* s) {
                     p.solo_run(b, b, s, loop.out);
                   }) {
       const size_t taken = program_.solo_run(bytes + loop.pos, bytes + loop.held, solo, loop.out);
       loop.pos += taken;
-      return taken > 0 ? Went::kOn : Went::kEnd;
+      if (taken > 0) return Went::kOn;
     }
-    return Went::kEnd;
+    return single == 0 ? Went::kNext : Went::kEnd;
   }
   size_t end = loop.pos + 1;
   while (end < loop.held && (solo[bytes[end]] & kSoloEchoOnly)) ++end;
@@ -475,25 +469,6 @@ template <class Program>
   loop.out.write(bytes + loop.pos, end - loop.pos);
   loop.pos = end;
   return Went::kOn;
-}
-
-// A run of tokens that the program takes itself.
-template <class Program>
-[[gnu::always_inline]] inline typename Scanner<Program>::Went Scanner<Program>::program_run_step(
-    FastLoop& loop) {
-  if constexpr (requires(Program & p, const HeldText& text, size_t& n) {
-                  p.fast_run(0, text, loop.out, n);
-                }) {
-    if (loop.retry.program.allows(loop.pos)) {
-      size_t blocked;
-      const HeldText text{loop.bytes + loop.pos, loop.bytes + loop.held};
-      const size_t taken = program_.fast_run(condition_, text, loop.out, blocked);
-      loop.pos += taken;
-      loop.retry.program.at = loop.pos + blocked;
-      if (taken > 0) return Went::kOn;
-    }
-  }
-  return Went::kNext;
 }
 
 // One token that the automaton decides within a short look, and its quick
