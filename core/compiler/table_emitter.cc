@@ -228,7 +228,8 @@ PlainSpanTables plain_view(const PlainSpanData& d) {
   return {d.enabled ? 1u : 0u,  d.form.data(),    d.form_planes.data(), d.inside.data(),
           d.first.data(),       d.second.data(),  d.planes.data(),      d.head_row.data(),
           d.second_key.data(),  d.digraph.data(), d.back_class.data(),  d.back_next.data(),
-          d.back_accept.data(), d.back_classes,   d.back_start};
+          d.back_accept.data(), d.back_classes,   d.back_start,         d.search_class.data(),
+          d.search_next.data(), d.search_classes, d.search_states,      d.search_hit};
 }
 
 }  // namespace
@@ -292,8 +293,9 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     const std::string n = std::to_string(c);
     out << "// Plain spans of condition " << c << ": " << (d.enabled ? "on" : "off") << ", "
         << d.stop_rounds << " stops chosen, " << d.back_accept.size() / d.back_classes
-        << " back-off states; " << d.stop_share << " per mille of the typical text stops ("
-        << d.bucket_extra << " bytes by the buckets alone).\n";
+        << " back-off states, " << d.search_states << " search states; " << d.stop_share
+        << " per mille of the typical text stops (" << d.bucket_extra
+        << " bytes by the buckets alone).\n";
     emit_array(out, "uint32_t", ("kPlainForm" + n).c_str(), d.form, 8);
     emit_array(out, "uint8_t", ("kPlainFormPlanes" + n).c_str(), d.form_planes, 32);
     emit_array(out, "uint8_t", ("kPlainInside" + n).c_str(), d.inside, 32);
@@ -306,6 +308,8 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     emit_array(out, "uint8_t", ("kPlainBackClass" + n).c_str(), d.back_class, 32);
     emit_array(out, "uint32_t", ("kPlainBackNext" + n).c_str(), d.back_next, 16);
     emit_array(out, "uint8_t", ("kPlainBackAccept" + n).c_str(), d.back_accept, 32);
+    emit_array(out, "uint8_t", ("kPlainSearchClass" + n).c_str(), d.search_class, 32);
+    emit_array(out, "uint32_t", ("kPlainSearchNext" + n).c_str(), d.search_next, 16);
   }
   emit_array(out, "uint32_t", "kAloneRow", t.alone_row, 16);
   emit_array(out, "uint64_t", "kAlone", t.alone, 4);
@@ -319,7 +323,9 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
         << ", kPlainInside" << n << ", kPlainFirst" << n << ", kPlainSecond" << n
         << ", kPlainPlanes" << n << ", kPlainHeadRow" << n << ", kPlainSecondKey" << n
         << ", kPlainDigraph" << n << ", kPlainBackClass" << n << ", kPlainBackNext" << n
-        << ", kPlainBackAccept" << n << ", " << d.back_classes << ", " << d.back_start << "},\n";
+        << ", kPlainBackAccept" << n << ", " << d.back_classes << ", " << d.back_start
+        << ", kPlainSearchClass" << n << ", kPlainSearchNext" << n << ", " << d.search_classes
+        << ", " << d.search_states << ", " << d.search_hit << "},\n";
   }
   out << "};\n\n";
   out << "}  // namespace\n\n"
