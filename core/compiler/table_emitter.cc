@@ -308,6 +308,12 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     emit_array(out, "uint8_t", ("kPlainBackClass" + n).c_str(), d.back_class, 32);
     emit_array(out, "uint32_t", ("kPlainBackNext" + n).c_str(), d.back_next, 16);
     emit_array(out, "uint8_t", ("kPlainBackAccept" + n).c_str(), d.back_accept, 32);
+  }
+  // The search tables after the others, which every span reads: a search
+  // reads its own only at some stops.
+  for (size_t c = 0; c < t.plain.size(); ++c) {
+    const PlainSpanData& d = t.plain[c];
+    const std::string n = std::to_string(c);
     emit_array(out, "uint8_t", ("kPlainSearchClass" + n).c_str(), d.search_class, 32);
     emit_array(out, "uint32_t", ("kPlainSearchNext" + n).c_str(), d.search_next, 16);
   }
