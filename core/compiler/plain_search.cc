@@ -31,7 +31,8 @@
 // The sets are the states of an automaton, minimised like the scanner's.
 // A set that no text can empty any more (the inside of a tag, read from
 // its "<") goes to `hit` at once: it could never refute its stop. Of the
-// rest the tables keep kMostStates: those that searches over the typical
+// rest the tables keep kMostStates (fewer where their ids would not fit in
+// 16 bits): those that searches over the typical
 // text visit most, then those nearest to the empty set; an edge to a set
 // left out goes to `hit`, where the search gives up and the looks decide
 // the stop. Classes that no state tells apart are merged.
@@ -61,6 +62,7 @@
 
 #include "core/compiler/back_off.h"
 #include "core/compiler/dfa.h"
+#include "core/runtime/tables.h"
 
 namespace lex {
 namespace {
@@ -68,7 +70,7 @@ namespace {
 // The sets the construction may reach (beyond them the condition gets no
 // search), and the states the tables keep of them.
 constexpr size_t kMostSets = 65536;
-constexpr size_t kMostStates = 192;
+constexpr size_t kMostStates = 128;
 // The modes, as in PlainSpanTables: no start (after the stop), a start at
 // the stop, and a start before it, where the text holds no stop; each
 // start from the entry alone or also from the word entry.
@@ -142,6 +144,28 @@ Attempts attempts_of(const PlainProduct& product, const StateSet& reached) {
   return result;
 }
 
+// The state that accepts: `hit`.
+int hit_of(const Dfa& dfa) {
+  int hit = 0;
+  for (size_t s = 0; s < dfa.next.size(); ++s)
+    if (dfa.accept[s] != 0) hit = static_cast<int>(s);
+  return hit;
+}
+
+// The states of `order` (the empty set and `hit` first), renumbered by `id`,
+// minimised.
+Dfa kept_states(const Dfa& dfa, const std::vector<int>& order, const std::vector<int>& id) {
+  Dfa kept;
+  kept.classes = dfa.classes;
+  kept.entries = {0};
+  for (int s : order) {
+    kept.accept.push_back(dfa.accept[s]);
+    kept.next.emplace_back();
+    for (int to : dfa.next[s]) kept.next.back().push_back(id[to]);
+  }
+  return minimize(kept);
+}
+
 // The search gives up (goes to `hit`) as soon as it reaches a set that no
 // text can empty any more: one that no steps without starts empty, in the
 // modes after a stop; one that no steps before the stop, the stop's own
@@ -151,9 +175,7 @@ Attempts attempts_of(const PlainProduct& product, const StateSet& reached) {
 // from its "<") and leaves out the sets behind it.
 Dfa without_hopeless(const Dfa& dfa, int classes) {
   const size_t n = dfa.next.size();
-  int hit = 0;
-  for (size_t s = 0; s < n; ++s)
-    if (dfa.accept[s] != 0) hit = static_cast<int>(s);
+  const int hit = hit_of(dfa);
   // predecessors[s]: (state, mode) pairs with an edge into s.
   std::vector<std::vector<std::pair<int, int>>> predecessors(n);
   for (size_t s = 0; s < n; ++s)
@@ -205,15 +227,7 @@ Dfa without_hopeless(const Dfa& dfa, int classes) {
         id[to] = static_cast<int>(order.size());
         order.push_back(to);
       }
-  Dfa kept;
-  kept.classes = out.classes;
-  kept.entries = {0};
-  for (int s : order) {
-    kept.accept.push_back(out.accept[s]);
-    kept.next.emplace_back();
-    for (int to : out.next[s]) kept.next.back().push_back(id[to]);
-  }
-  return minimize(kept);
+  return kept_states(out, order, id);
 }
 
 // The `most` states that the searches over the typical text visit most
@@ -225,15 +239,10 @@ Dfa most_used(const Dfa& dfa, const ProductClasses& of, int classes, std::string
               size_t most) {
   constexpr size_t kWindow = 16, kPast = 64;
   const size_t n = dfa.next.size();
-  int hit = 0;
-  for (size_t s = 0; s < n; ++s)
-    if (dfa.accept[s] != 0) hit = static_cast<int>(s);
+  const int hit = hit_of(dfa);
   std::vector<uint64_t> visits(n, 0);
   auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  auto word = [&](size_t k) {
-    return k == 0 ||
-           !(byte(k - 1) >= 0x80 || static_cast<uint8_t>((byte(k - 1) | 0x20) - 'a') < 26);
-  };
+  auto word = [&](size_t k) { return k == 0 || !is_word_byte(byte(k - 1)); };
   for (size_t from = 0; from < text.size(); ++from)
     for (size_t stop = from; stop < from + kWindow && stop < text.size(); ++stop) {
       int state = 0;
@@ -269,15 +278,7 @@ Dfa most_used(const Dfa& dfa, const ProductClasses& of, int classes, std::string
       }
   for (int& to : id)
     if (to < 0) to = 1;
-  Dfa kept;
-  kept.classes = dfa.classes;
-  kept.entries = {0};
-  for (int s : order) {
-    kept.accept.push_back(dfa.accept[s]);
-    kept.next.emplace_back();
-    for (int to : dfa.next[s]) kept.next.back().push_back(id[to]);
-  }
-  return minimize(kept);
+  return kept_states(dfa, order, id);
 }
 
 }  // namespace
@@ -343,8 +344,10 @@ PlainSearchData plain_search(const PlainProduct& product, const PlainStops& stop
       }
     }
   }
+  // Ids premultiplied by the stride fit in 16 bits.
+  const size_t most = std::min(kMostStates, size_t{0xFFFF} / (kModes * classes));
   const Dfa small = most_used(without_hopeless(minimize(dfa), classes), product.classes, classes,
-                              typical_text, kMostStates);
+                              typical_text, most);
 
   // Classes that no state in any mode tells apart are one.
   std::map<std::vector<int>, int> class_ids;
@@ -369,7 +372,7 @@ PlainSearchData plain_search(const PlainProduct& product, const PlainStops& stop
     for (int mode = 0; mode < kModes; ++mode)
       for (int c = 0; c < classes; ++c)
         data.next[s * stride + mode * merged + class_id[c]] =
-            static_cast<uint32_t>(small.next[s][mode * classes + c]) * stride;
+            static_cast<uint16_t>(small.next[s][mode * classes + c] * stride);
   }
   data.hit = static_cast<uint32_t>(hit) * stride;
   return data;

@@ -23,7 +23,7 @@ namespace lex {
 // gives up. `states` is 0 where the condition has no search.
 struct PlainSearchData {
   std::vector<uint8_t> klass;  // [256]
-  std::vector<uint32_t> next;  // [states * 5 * classes]
+  std::vector<uint16_t> next;  // [states * 5 * classes]
   uint32_t classes = 1;
   uint32_t states = 0;
   uint32_t hit = 0;

@@ -29,7 +29,7 @@ struct PlainSpanData {
   uint32_t back_start = 0;
   // The forward search (plain_search.h); search_states 0: none.
   std::vector<uint8_t> search_class;  // [256]
-  std::vector<uint32_t> search_next;  // premultiplied
+  std::vector<uint16_t> search_next;  // premultiplied
   uint32_t search_classes = 1;
   uint32_t search_states = 0;
   uint32_t search_hit = 0;

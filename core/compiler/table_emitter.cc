@@ -315,7 +315,7 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     const PlainSpanData& d = t.plain[c];
     const std::string n = std::to_string(c);
     emit_array(out, "uint8_t", ("kPlainSearchClass" + n).c_str(), d.search_class, 32);
-    emit_array(out, "uint32_t", ("kPlainSearchNext" + n).c_str(), d.search_next, 16);
+    emit_array(out, "uint16_t", ("kPlainSearchNext" + n).c_str(), d.search_next, 16);
   }
   emit_array(out, "uint32_t", "kAloneRow", t.alone_row, 16);
   emit_array(out, "uint64_t", "kAlone", t.alone, 4);

@@ -29,7 +29,7 @@ inline constexpr size_t kSearchPastStop = 64;
 template <bool kWordStarts>
 [[gnu::always_inline]] inline bool search_refutes(const PlainSpanTables& t, const uint8_t* p,
                                                   size_t from, size_t stop, size_t limit) {
-  const uint32_t* const next = t.search_next;
+  const uint16_t* const next = t.search_next;
   const uint8_t* const klass = t.search_class;
   const uint32_t classes = t.search_classes, hit = t.search_hit;
   // The modes of the table's rows: one start before the stop, where the

@@ -66,7 +66,7 @@ struct PlainSpanTables {
   // search_hit is the state in which one has (or the search gives up).
   // search_states is 0 where the condition has none.
   const uint8_t* search_class;  // [256]
-  const uint32_t* search_next;  // [search states * 5 * search_classes]
+  const uint16_t* search_next;  // [search states * 5 * search_classes]
   uint32_t search_classes;
   uint32_t search_states;
   uint32_t search_hit;
