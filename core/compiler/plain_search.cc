@@ -14,7 +14,7 @@
 // attempts that can meet only the same other matches are one state. The
 // search's state is the set of these states of all attempts started so
 // far. Reading a byte with starts, the attempts from the condition's entry
-// (and, where the byte before is no word byte, from its word entry) join
+// (and, where the character before is no letter, from its word entry) join
 // the set before the byte is stepped: S' = step(S + starts). A step into a
 // state that accepts goes to the state `hit`, which stays; dead attempts
 // leave the set. Starts are made at every position up to the stop, none
@@ -59,10 +59,11 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <string>
 
 #include "core/compiler/back_off.h"
 #include "core/compiler/dfa.h"
-#include "core/runtime/tables.h"
+#include "core/runtime/word_chars.h"
 
 namespace lex {
 namespace {
@@ -241,8 +242,13 @@ Dfa most_used(const Dfa& dfa, const ProductClasses& of, int classes, std::string
   const size_t n = dfa.next.size();
   const int hit = hit_of(dfa);
   std::vector<uint64_t> visits(n, 0);
+  // Blanks before the text, so that what precedes its first bytes can be
+  // read.
+  const std::string padded = "    " + std::string(text);
   auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
-  auto word = [&](size_t k) { return k == 0 || !is_word_byte(byte(k - 1)); };
+  auto word = [&](size_t k) {
+    return !letter_before(reinterpret_cast<const uint8_t*>(padded.data()) + 4 + k);
+  };
   for (size_t from = 0; from < text.size(); ++from)
     for (size_t stop = from; stop < from + kWindow && stop < text.size(); ++stop) {
       int state = 0;

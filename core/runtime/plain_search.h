@@ -15,6 +15,7 @@
 
 #include "core/runtime/counters.h"
 #include "core/runtime/tables.h"
+#include "core/runtime/word_chars.h"
 
 namespace lex {
 
@@ -24,8 +25,8 @@ inline constexpr size_t kSearchPastStop = 64;
 // Whether the tokens of p[from ...] up to and over the stop at p[stop] are
 // all plain tokens (from <= stop); false also where the search cannot
 // tell within the bytes before p[limit]. `kWordStarts` where the
-// condition's rules look at the byte before a match (p[from - 1] must be
-// readable then).
+// condition's rules look at the character before a match (the four bytes
+// before p[from] must be readable then).
 template <bool kWordStarts>
 [[gnu::always_inline]] inline bool search_refutes(const PlainSpanTables& t, const uint8_t* p,
                                                   size_t from, size_t stop, size_t limit) {
@@ -33,10 +34,11 @@ template <bool kWordStarts>
   const uint8_t* const klass = t.search_class;
   const uint32_t classes = t.search_classes, hit = t.search_hit;
   // The modes of the table's rows: one start before the stop, where the
-  // text holds no stop, one more from the word entry after a byte that is
-  // no word byte; the same at the stop; no start after it.
+  // text holds no stop, one more from the word entry where a word starts
+  // (the character before is no letter); the same at the stop; no start
+  // after it.
   auto word_start = [&](size_t k) -> uint32_t {
-    return kWordStarts && !is_word_byte(p[k - 1]) ? classes : 0;
+    return kWordStarts && !letter_before(p + k) ? classes : 0;
   };
   uint32_t state = 0;
   size_t k = from;
