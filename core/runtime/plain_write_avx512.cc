@@ -9,6 +9,7 @@
 #include <immintrin.h>
 
 #include "core/runtime/avx512_lookup.h"
+#include "core/runtime/packed_form.h"
 #include "core/runtime/plain_write.h"
 
 #include <cstring>
@@ -43,8 +44,7 @@ uint8_t* write_block_scalar(const PlainSpanTables& t, const uint8_t* p, size_t b
     uint32_t form = t.form[p[i]];
     if (k < next && digraphs[k].at == base + i) form = digraphs[k++].form;
     if ((silent >> i) & 1) continue;
-    std::memcpy(d, &form, 4);
-    d += form >> 24;
+    put_form(d, form);
   }
   return d;
 }
