@@ -134,6 +134,22 @@ const std::vector<RuleSetVariant>& variants() {
          rules.insert(rules.end() - 1, kirilex::kDictionaryRules.begin(),
                       kirilex::kDictionaryRules.end());
        }},
+      {"the dictionary's rules with more digraph heads than a span holds",
+       [](std::vector<Rule>& rules, std::deque<std::string>& texts) {
+         // Eleven heads before L become digraphs of their own (Ah, Bh, ...),
+         // so that lj and nj, whose heads come after them, are digraphs that
+         // a span cannot write: they stop it, inside the dictionary's words.
+         const Conditions letters = rule_numbered(rules, 72).conditions;
+         std::vector<Rule> added;
+         for (const char head : std::string("ABCEFGHIJKM"))
+           added.push_back(Rule{0,
+                                letters,
+                                texts.emplace_back(std::string(1, head) + "h").c_str(),
+                                {emit(0x0100 + head)}});
+         rules.insert(rules.begin() + 71, added.begin(), added.end());
+         rules.insert(rules.end() - 1, kirilex::kDictionaryRules.begin(),
+                      kirilex::kDictionaryRules.end());
+       }},
       {"no words with q, w, x and y kept, no Roman numerals",
        [](std::vector<Rule>& rules, std::deque<std::string>&) {
          std::erase_if(rules, [](const Rule& rule) {

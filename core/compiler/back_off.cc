@@ -45,10 +45,7 @@ using StateSet = std::vector<uint64_t>;
 
 }  // namespace
 
-namespace {
-
-// The states that text without a stop reaches from the start, as a set.
-StateSet reached_without_stops(const PlainProduct& product, const PlainStops& stops) {
+std::vector<uint64_t> reached_without_stops(const PlainProduct& product, const PlainStops& stops) {
   const int classes = product.classes.count;
   const size_t stride = static_cast<size_t>(classes) + 1;
   std::vector<bool> seen(product.next.size() * stride, false);
@@ -78,8 +75,6 @@ StateSet reached_without_stops(const PlainProduct& product, const PlainStops& st
   }
   return reached;
 }
-
-}  // namespace
 
 std::optional<Dfa> back_off_automaton(const PlainProduct& product, const PlainStops& stops) {
   const size_t n = product.next.size();

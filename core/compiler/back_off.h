@@ -3,7 +3,9 @@
 // says where a match that is not a plain token could have started.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/compiler/dfa.h"
 #include "core/compiler/plain_product.h"
@@ -17,5 +19,9 @@ namespace lex {
 // is not a plain token; the text before the stop holds none of `stops`.
 // Empty when the construction grows beyond what the tables may hold.
 std::optional<Dfa> back_off_automaton(const PlainProduct& product, const PlainStops& stops);
+
+// The product states that text without any of `stops` reaches from its
+// start or its word start, as a bit set by state.
+std::vector<uint64_t> reached_without_stops(const PlainProduct& product, const PlainStops& stops);
 
 }  // namespace lex

@@ -45,6 +45,7 @@
 #include "core/compiler/back_off.h"
 #include "core/compiler/pair_buckets.h"
 #include "core/compiler/plain_product.h"
+#include "core/compiler/plain_search.h"
 #include "core/compiler/plain_stops.h"
 #include "core/runtime/packed_form.h"
 #include "core/runtime/tables.h"
@@ -79,6 +80,8 @@ PlainSpanData off() {
   data.back_class.assign(256, 0);
   data.back_next.assign(1, 0);
   data.back_accept.assign(1, 0);
+  data.search_class.assign(256, 0);
+  data.search_next.assign(5, 0);
   data.stop_share = 1000;
   return data;
 }
@@ -154,6 +157,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
   data.second_key.assign(2048, 0);
   data.digraph.assign(256, 0);
   int rows = 0, keys = 0;
+  bool all_digraphs_held = true;
   for (const PlainTokens::Digraph& digraph : tokens.digraphs) {
     const uint8_t head = digraph.head, first = digraph.second[0];
     int key = -1;
@@ -170,6 +174,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
     }
     if (key < 0 || data.head_row[head] == 0) {
       pair[head][first] |= kStop;
+      all_digraphs_held = false;
       continue;
     }
     data.digraph[data.head_row[head] * 256 + key] = PackedForm::of(digraph.form).word;
@@ -221,6 +226,22 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
             static_cast<uint32_t>(dfa.next[s][c]) * data.back_classes;
     }
     data.back_start = static_cast<uint32_t>(dfa.entries[0]) * data.back_classes;
+  }
+
+  // The forward search, where every plain token is one the tables hold
+  // (plain_search.cc says why that matters).
+  {
+    PlainSearchData search;
+    if (all_digraphs_held) search = plain_search(product, stops, compiled.typical_text);
+    if (search.states == 0) {
+      search.klass.assign(256, 0);
+      search.next.assign(5, 0);
+    }
+    data.search_class = std::move(search.klass);
+    data.search_next = std::move(search.next);
+    data.search_classes = search.classes;
+    data.search_states = search.states;
+    data.search_hit = search.hit;
   }
 
   // Off where the typical text would stop at most bytes.

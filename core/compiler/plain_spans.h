@@ -27,6 +27,12 @@ struct PlainSpanData {
   std::vector<uint8_t> back_accept;
   uint32_t back_classes = 1;
   uint32_t back_start = 0;
+  // The forward search (plain_search.h); search_states 0: none.
+  std::vector<uint8_t> search_class;  // [256]
+  std::vector<uint16_t> search_next;  // premultiplied
+  uint32_t search_classes = 1;
+  uint32_t search_states = 0;
+  uint32_t search_hit = 0;
   // For listings: how many stops the search chose, the share of the
   // typical text's bytes at which a span stops (per mille), and how many
   // of those the buckets add.

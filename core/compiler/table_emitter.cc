@@ -200,7 +200,8 @@ PlainSpanTables plain_view(const PlainSpanData& d) {
   return {d.enabled ? 1u : 0u,  d.form.data(),    d.form_planes.data(), d.inside.data(),
           d.first.data(),       d.second.data(),  d.planes.data(),      d.head_row.data(),
           d.second_key.data(),  d.digraph.data(), d.back_class.data(),  d.back_next.data(),
-          d.back_accept.data(), d.back_classes,   d.back_start};
+          d.back_accept.data(), d.back_classes,   d.back_start,         d.search_class.data(),
+          d.search_next.data(), d.search_classes, d.search_states,      d.search_hit};
 }
 
 }  // namespace
@@ -262,8 +263,9 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     const std::string n = std::to_string(c);
     out << "// Plain spans of condition " << c << ": " << (d.enabled ? "on" : "off") << ", "
         << d.stop_rounds << " stops chosen, " << d.back_accept.size() / d.back_classes
-        << " back-off states; " << d.stop_share << " per mille of the typical text stops ("
-        << d.bucket_extra << " bytes by the buckets alone).\n";
+        << " back-off states, " << d.search_states << " search states; " << d.stop_share
+        << " per mille of the typical text stops (" << d.bucket_extra
+        << " bytes by the buckets alone).\n";
     emit_array(out, "uint32_t", ("kPlainForm" + n).c_str(), d.form, 8);
     emit_array(out, "uint8_t", ("kPlainFormPlanes" + n).c_str(), d.form_planes, 32);
     emit_array(out, "uint8_t", ("kPlainInside" + n).c_str(), d.inside, 32);
@@ -277,6 +279,14 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     emit_array(out, "uint32_t", ("kPlainBackNext" + n).c_str(), d.back_next, 16);
     emit_array(out, "uint8_t", ("kPlainBackAccept" + n).c_str(), d.back_accept, 32);
   }
+  // The search tables after the others, which every span reads: a search
+  // reads its own only at some stops.
+  for (size_t c = 0; c < t.plain.size(); ++c) {
+    const PlainSpanData& d = t.plain[c];
+    const std::string n = std::to_string(c);
+    emit_array(out, "uint8_t", ("kPlainSearchClass" + n).c_str(), d.search_class, 32);
+    emit_array(out, "uint16_t", ("kPlainSearchNext" + n).c_str(), d.search_next, 16);
+  }
   emit_array(out, "uint32_t", "kRuleOutput", t.rule_output, 8);
   emit_array(out, "uint32_t", "kWordEntry", t.word_entry, 8);
   out << "const lex::PlainSpanTables kPlain[" << t.plain.size() << "] = {\n";
@@ -287,7 +297,9 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
         << ", kPlainInside" << n << ", kPlainFirst" << n << ", kPlainSecond" << n
         << ", kPlainPlanes" << n << ", kPlainHeadRow" << n << ", kPlainSecondKey" << n
         << ", kPlainDigraph" << n << ", kPlainBackClass" << n << ", kPlainBackNext" << n
-        << ", kPlainBackAccept" << n << ", " << d.back_classes << ", " << d.back_start << "},\n";
+        << ", kPlainBackAccept" << n << ", " << d.back_classes << ", " << d.back_start
+        << ", kPlainSearchClass" << n << ", kPlainSearchNext" << n << ", " << d.search_classes
+        << ", " << d.search_states << ", " << d.search_hit << "},\n";
   }
   out << "};\n\n";
   out << "}  // namespace\n\n"

@@ -14,14 +14,25 @@ thread_local uint64_t thread_counts[static_cast<int>(Counter::kCount)];
 namespace {
 
 constexpr const char* kNames[] = {
-    "spans",          "stops",
-    "stops refuted",  "stops copied",
-    "stops emitted",  "stops left unlooked",
-    "stops left far", "stops left action",
-    "looks",          "look steps",
-    "back-off steps", "writer calls",
-    "writer bytes",   "short tokens",
-    "memo runs",      "match loop entries",
+    "spans",
+    "stops",
+    "stops refuted",
+    "stops copied",
+    "stops emitted",
+    "stops left unlooked",
+    "stops left far",
+    "stops left action",
+    "searches",
+    "search steps",
+    "search refuted",
+    "looks",
+    "look steps",
+    "back-off steps",
+    "writer calls",
+    "writer bytes",
+    "short tokens",
+    "memo runs",
+    "match loop entries",
 };
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == static_cast<size_t>(Counter::kCount));
 

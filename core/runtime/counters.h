@@ -28,14 +28,17 @@ enum class Counter : int {
   kStopsLeftUnlooked,
   kStopsLeftFar,
   kStopsLeftAction,
-  kLooks,         // automaton looks of a fast path (no memo)
-  kLookSteps,     // bytes those looks stepped through
-  kBackOffSteps,  // steps of the back-off automaton
-  kWriterCalls,   // calls of the span writer
-  kWriterBytes,   // bytes of input those calls wrote
-  kShortTokens,   // tokens of one or two bytes that the next byte decided
-  kMemoRuns,      // runs of tokens that the memo decided
-  kMatchLoop,     // match attempts of the match loop (with the memo)
+  kSearches,       // forward searches over a stop's window
+  kSearchSteps,    // bytes those searches stepped through
+  kSearchRefuted,  // stops those searches refuted
+  kLooks,          // automaton looks of a fast path (no memo)
+  kLookSteps,      // bytes those looks stepped through
+  kBackOffSteps,   // steps of the back-off automaton
+  kWriterCalls,    // calls of the span writer
+  kWriterBytes,    // bytes of input those calls wrote
+  kShortTokens,    // tokens of one or two bytes that the next byte decided
+  kMemoRuns,       // runs of tokens that the memo decided
+  kMatchLoop,      // match attempts of the match loop (with the memo)
   kCount
 };
 

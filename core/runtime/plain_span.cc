@@ -7,6 +7,7 @@
 
 #include "core/runtime/counters.h"
 #include "core/runtime/packed_form.h"
+#include "core/runtime/plain_search.h"
 #include "core/runtime/short_match.h"
 
 namespace lex {
@@ -169,6 +170,28 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
     tally(Counter::kStops);
     bool decided = true;
     StopOutcome outcome;
+    // Where the span backed off over tokens before the stop, one pass of
+    // the search refutes most false stops in place of a look per token
+    // (a token alone, at the stop, takes one look either way); the tokens
+    // it proves plain are taken as a span takes them, and the looks below
+    // decide the rest.
+    if (from < stop && t.search_states != 0 && !t.inside[p[from]] && p + from >= no_look &&
+        end - (p + from) >= static_cast<ptrdiff_t>(kPlainSpanReach + kLongerPlainLookahead)) {
+      tally(Counter::kSearches);
+      const size_t limit = std::min(static_cast<size_t>(end - p), stop + 1 + kSearchPastStop);
+      if (search_refutes<kWordStarts>(t, p, from, stop, limit)) {
+        tally(Counter::kSearchRefuted);
+        while (from <= stop && count < kMostDigraphs) {
+          uint32_t form;
+          const size_t length = plain_token(t, p + from, form);
+          if (length == 0) break;
+          if (form != 0)
+            found[count++] = {static_cast<uint32_t>(from - at), static_cast<uint32_t>(length),
+                              form};
+          from += length;
+        }
+      }
+    }
     while (from <= stop) {
       if (end - (p + from) < static_cast<ptrdiff_t>(kPlainSpanReach + kLongerPlainLookahead) ||
           t.inside[p[from]] || p + from < no_look) {

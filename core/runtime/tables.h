@@ -59,6 +59,20 @@ struct PlainSpanTables {
   const uint8_t* back_accept;  // [back states * back_classes]
   uint32_t back_classes;
   uint32_t back_start;
+  // The forward search (core/compiler/plain_search.cc), read from where a
+  // span backed off over its stop: search_next[state + mode *
+  // search_classes + search_class[b]], ids premultiplied by 5 *
+  // search_classes, where mode 0 starts no match attempt at b (after the
+  // stop), 1 one from the condition's entry (at the stop), 2 also one from
+  // its word entry, 3 and 4 the same before the stop; state 0 holds no
+  // attempt that can become a match that is not a plain token, and
+  // search_hit is the state in which one has (or the search gives up).
+  // search_states is 0 where the condition has none.
+  const uint8_t* search_class;  // [256]
+  const uint16_t* search_next;  // [search states * 5 * search_classes]
+  uint32_t search_classes;
+  uint32_t search_states;
+  uint32_t search_hit;
 };
 
 inline constexpr uint8_t kBackAnywhere = 1;
