@@ -31,25 +31,27 @@ constexpr uint32_t digit_value(uint8_t c) { return c <= '9' ? c - '0' : c - 'a' 
 Converter::Converter(const CodePageTable& table, bool raw_bytes)
     : table_(table), raw_bytes_(raw_bytes) {
   for (int b = 0; b < 256; ++b) {
-    auto& entry = utf8_[b];
-    if (raw_bytes_ || b == '\n') {
-      entry = {static_cast<uint8_t>(b), 0, 0, 1};
-    } else {
-      entry[3] = static_cast<uint8_t>(lex::OutputWriter::encode_utf8(table_[b], entry.data()));
-    }
+    const uint8_t byte = static_cast<uint8_t>(b);
+    forms_[b] = raw_bytes_ || b == '\n' ? lex::PackedForm::of({&byte, 1})
+                                        : lex::PackedForm::of_code_point(table_[b]);
   }
-  // From the tables: after which second bytes the first byte alone is a
-  // match, kept for the bytes that are not solo and whose rule is the byte
-  // rule.
+  // From the automaton: after which second bytes the first byte alone is a
+  // match (the automaton dies on them), kept for the bytes that are not
+  // solo, lead the same way where a word starts, and whose rule is the
+  // byte rule.
   const uint32_t entry = kTables.entry[INITIAL];
+  const uint32_t word_entry = kTables.word_entry[INITIAL];
   for (int b = 0; b < 256; ++b) {
     if (kTables.solo[(INITIAL << 8) + b] != 0) continue;
     const uint32_t first = kTables.next[entry + kTables.byte_class[b]];
+    if (first == 0 || first != kTables.next[word_entry + kTables.byte_class[b]]) continue;
     const int rule = kTables.info[first >> kTables.shift] & lex::kAcceptRule;
+    if (rule == 0) continue;
     const lex::Step& step = kRules[rule - 1].action.steps[0];
     if (step.op != lex::Op::kCustom || step.arg != kMapByte) continue;
-    const uint64_t* row = kTables.alone + kTables.alone_row[(INITIAL << 8) + b];
-    for (int w = 0; w < 4; ++w) alone_[b][w] = row[w];
+    for (int c = 0; c < 256; ++c)
+      if (kTables.next[first + kTables.byte_class[c]] == 0)
+        alone_[b][c >> 6] |= uint64_t{1} << (c & 63);
   }
   // The same pairs as the few second bytes that make '<' or '&' start
   // something longer, for solo_run's test of sixteen bytes at once.
@@ -75,12 +77,6 @@ void Converter::reference(uint32_t id, lex::ScannerCore& scanner, lex::Match& ma
   for (size_t i = skip; i + 1 < match.length; ++i)
     value = value * base + digit_value(match.text[i]);
   scanner.out().emit(reference_value(value));
-}
-
-size_t Converter::fast_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
-                           size_t& blocked) {
-  blocked = 1;
-  return solo_run(text.p, text.end, kTables.solo + (static_cast<size_t>(condition) << 8), out);
 }
 
 size_t Converter::solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,

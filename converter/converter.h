@@ -4,13 +4,12 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "converter/code_pages.h"
 #include "converter/rules.h"
 #include "core/output.h"
+#include "core/runtime/packed_form.h"
 #include "core/runtime/scanner.h"
 
 namespace recodex {
@@ -29,13 +28,10 @@ class Converter {
     reference(id, scanner, match);
   }
 
-  // Converts a run of bytes that are each a whole match (rules 8 and 9).
+  // Converts a run of bytes that are each a whole match (rules 8 and 9),
+  // '<' and '&' among them where the byte after them starts nothing longer.
   size_t solo_run(const uint8_t* p, const uint8_t* end, const uint16_t* solo,
                   lex::OutputWriter& out);
-
-  // The same run where it starts with '<' or '&' that is a match of its own.
-  size_t fast_run(int condition, const lex::HeldText& text, lex::OutputWriter& out,
-                  size_t& blocked);
 
  private:
   // Writes the table's code point of `byte` (the byte itself in raw-byte mode).
@@ -45,18 +41,7 @@ class Converter {
   }
   // The same into reserved room at `d` (four bytes are written); returns the
   // end of the bytes that count.
-  uint8_t* put(uint8_t byte, uint8_t* d) const {
-    uint32_t word;
-    std::memcpy(&word, utf8_[byte].data(), 4);
-    std::memcpy(d, &word, 4);
-    // The count is the fourth byte: the top of the word where it is loaded
-    // little-endian, which saves a second load.
-    if constexpr (std::endian::native == std::endian::little) {
-      return d + (word >> 24);
-    } else {
-      return d + utf8_[byte][3];
-    }
-  }
+  uint8_t* put(uint8_t byte, uint8_t* d) const { return forms_[byte].put(d); }
   // '<' or '&' at p is a match of its own (for the byte rule) here.
   bool alone_at(const uint8_t* p, const uint8_t* end) const {
     return end - p >= 2 && alone(p[0], p[1]);
@@ -75,9 +60,8 @@ class Converter {
 
   const CodePageTable& table_;
   bool raw_bytes_;
-  // The output bytes of every input byte, ready to copy: up to three bytes,
-  // then their number.
-  std::array<std::array<uint8_t, 4>, 256> utf8_;
+  // The output of every input byte, ready to copy.
+  std::array<lex::PackedForm, 256> forms_;
   // alone(b, c): a byte b that may start a longer match ('<', '&') is a
   // match of its own, for the byte rule, when c follows it (the automaton
   // is dead after b c). One bit per pair: bit c % 64 of alone_[b][c / 64].

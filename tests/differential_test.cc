@@ -606,11 +606,18 @@ TEST(ProgramRuleSets, TransliteratorOnRandomInputs) {
       },
       [&](int n) { return transliterator_steps(modes_of(n)); },
       [&](int n) {
-        // Now and then an element that keeps its content, or a tag with a
-        // value in single quotation marks, which pieces rarely make.
+        // Now and then an element that keeps its content, a tag with a
+        // value in single quotation marks, or tags whose first visible
+        // values are in double ones (one before another value, one before
+        // the tag's end; a time and an address in them), which pieces
+        // rarely make.
         if (n % 7 != 0) return std::string();
-        return std::string(n % 2 ? "<b lang=en>a<i lang=sr>b<b>"
-                                 : "<a title='a``b&amp;' href=\"x>\" alt=x>");
+        static const char* const kPrefixes[] = {
+            "<b lang=en>a<i lang=sr>b<b>",
+            "<a title='a``b&amp;' href=\"x>\" alt=x>",
+            "<a alt=\"u 10h \" title=\"pera@example.org\"><a title=\"c d\">",
+        };
+        return std::string(kPrefixes[n / 14 % 3]);
       });
 }
 

@@ -410,6 +410,24 @@ TEST(QuickActions, OneChangeOfConditionAfterAnEchoOrAGiveBackOfAll) {
   }
 }
 
+// A quick emit writes its code point's UTF-8 form from one packed word,
+// which holds three bytes: a code point of four is left to the action loop.
+TEST(QuickActions, AnEmitWritesItsCodePointWhereOneWordHoldsIt) {
+  for (const uint32_t code_point : {0x41u, 0x430u, 0x20ACu, 0xFFFDu, 0x10000u, 0x1F600u}) {
+    const QuickAction quick = quick_action_of(Rule{1, {0}, "a", {emit(code_point)}});
+    uint8_t expected[4] = {};
+    const size_t length = OutputWriter::encode_utf8(code_point, expected);
+    if (length > 3) {
+      EXPECT_EQ(quick.kind, QuickAction::kNone) << std::hex << code_point;
+      continue;
+    }
+    ASSERT_EQ(quick.kind, QuickAction::kEmit) << std::hex << code_point;
+    uint8_t written[4] = {};
+    EXPECT_EQ(quick.form.put(written), written + length) << std::hex << code_point;
+    EXPECT_EQ(std::string(written, written + length), std::string(expected, expected + length))
+        << std::hex << code_point;
+  }
+}
 TEST(Converter, FastPathsAgreeWithTheAutomatonAlone) {
   const LevelGuard guard;
   std::mt19937 rng(1250);

@@ -65,6 +65,31 @@ TEST(KirilexCatalogue, OnlyTranslationsChange) {
       // Obsolete entries, comments and contexts are copied.
       {"#~ msgstr \"Staro\"\n# msgstr \"x\"\nmsgctxt \"meni\"\n",
        "#~ msgstr \"Staro\"\n# msgstr \"x\"\nmsgctxt \"meni\"\n"},
+      // From one translation to the next: flags, a context, a plural id,
+      // plural forms; a string on the next line continues the translation,
+      // one after a blank line does not.
+      {"msgstr \"a\"\n\n#, fuzzy\nmsgctxt \"meni\"\nmsgid \"x\"\nmsgid_plural \"xs\"\n"
+       "msgstr[0] \"jedan\"\nmsgstr[1] \"dva\"\n",
+       "msgstr \"а\"\n\n#, fuzzy\nmsgctxt \"meni\"\nmsgid \"x\"\nmsgid_plural \"xs\"\n"
+       "msgstr[0] \"један\"\nmsgstr[1] \"два\"\n"},
+      {"msgstr \"a\"\n\"nastavak\"\n\n\"nije prevod\"\nmsgid \"c\"\nmsgstr \"d\"\n",
+       "msgstr \"а\"\n\"наставак\"\n\n\"nije prevod\"\nmsgid \"c\"\nmsgstr \"д\"\n"},
+      // A header after a translation (catalogues put together), a message
+      // id of several strings, and one with more on its line.
+      {"msgstr \"a\"\n\nmsgid \"\"\nmsgstr \"\"\n\"Language: sr@latin\\n\"\n\nmsgid \"x\"\nmsgstr "
+       "\"ja\"\n",
+       "msgstr \"а\"\n\nmsgid \"\"\nmsgstr \"\"\n\"Language: sr\\n\"\n\nmsgid \"x\"\nmsgstr "
+       "\"ја\"\n"},
+      {"msgstr \"a\"\n\nmsgid \"\"\n\"dugo ime\"\nmsgstr \"dugo\"\n",
+       "msgstr \"а\"\n\nmsgid \"\"\n\"dugo ime\"\nmsgstr \"дуго\"\n"},
+      {"msgstr \"a\"\nmsgid \"b\" jer\nmsgstr \"c\"\n",
+       "msgstr \"а\"\nmsgid \"b\" jer\nmsgstr \"ц\"\n"},
+      // Blanks around the keywords, escapes and quotation marks in the
+      // lines between, and a message id that no translation follows.
+      {"msgstr \"a\" \r\n  \r\n\tmsgid  \"b\"\r\n  msgstr  \"c\"\r\n",
+       "msgstr \"а\" \r\n  \r\n\tmsgid  \"b\"\r\n  msgstr  \"ц\"\r\n"},
+      {"msgstr \"a\"\n#: x.c:1 \"jer\"\nmsgid \"b\\\"jer\\n\"\nmsgstr \"c\"\n\nmsgid \"bez\"\n",
+       "msgstr \"а\"\n#: x.c:1 \"jer\"\nmsgid \"b\\\"jer\\n\"\nmsgstr \"ц\"\n\nmsgid \"bez\"\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(convert(c.input, kPo), c.output) << c.input;
 }

@@ -51,6 +51,14 @@ TEST(KirilexFormats, InValuesAndTheOtherDirection) {
   EXPECT_EQ(convert(R"(<input value="%s fajlova"> %d)", kPage), R"(<input value="%s фајлова"> %d)");
   Settings attrs{{.attributes = true, .formats = true}};
   EXPECT_EQ(convert(R"(<a title='{count} fajlova'>)", attrs), R"(<a title='{count} фајлова'>)");
+  // A tag's first value in double quotation marks, and one after it.
+  EXPECT_EQ(convert(R"(<a title="%s fajlova" alt="%d slika">)", attrs),
+            R"(<a title="%s фајлова" alt="%d слика">)");
+  // A region converted again inside a kept one, with and without -attrs.
+  for (const Settings& settings : {Settings{{.marked = true, .formats = true}},
+                                   Settings{{.attributes = true, .marked = true, .formats = true}}})
+    EXPECT_EQ(convert(R"(<p translate="no">%s <b translate="yes">%s fajl {ime}</b></p>)", settings),
+              R"(<p translate="no">%s <b translate="yes">%s фајл {ime}</b></p>)");
   Settings latin{{.formats = true, .to_latin = true}, true};
   EXPECT_EQ(convert("%s фајлова, {count} од %(n)d", latin), "%s fajlova, {count} od %(n)d");
 }

@@ -123,7 +123,7 @@ TEST(Words, FastPathsAgreeWithTheAutomatonAlone) {
   const char* const pieces[] = {
       "Pinjin ",          "Facebooku, ",       "<b>Tanjug</b> ",
       "konj i ",          "injektor. ",        "www.pinjin.rs ",
-      "njegov Pinjina\n", "„Pinjin“ —Tanjug ", "Facebook—pinjin\u00A0žPinjin "};
+      "njegov Pinjina\n", "„Pinjin“ —Tanjug ", "Facebook—pinjin\u00A0žPinjin Tanjug„ Tanjug—x "};
   for (int i = 0; i < 3000; ++i) input += pieces[(i * 7 + i / 5) % 9];
   for (bool text_mode : {false, true}) {
     const std::string expected =
@@ -146,6 +146,23 @@ TEST(Words, FastPathsAgreeWithTheAutomatonAlone) {
       lex::set_simd_level(saved);
     }
   }
+}
+
+// A whole word before a character of several bytes that a read cuts: the
+// bytes at hand do not tell where the word ends, so the word is looked at
+// again with more.
+TEST(Words, AWholeWordBeforeACharacterThatAReadCuts) {
+  std::string input;
+  for (int i = 0; i < 40; ++i) input += std::string(i % 9, 'a') + " Tanjug„ ";
+  const std::string expected =
+      convert(input, kList, true, false, false, {.fast_paths = false, .block_size = 8192});
+  EXPECT_EQ(expected.find("Тањуг"), std::string::npos);
+  for (int32_t block : {1, 2, 3, 7})
+    for (bool fast : {false, true})
+      EXPECT_EQ(
+          convert(input, kList, true, false, false, {.fast_paths = fast, .block_size = block}),
+          expected)
+          << block << (fast ? " with the fast paths" : "");
 }
 
 struct ErrorCase {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/runtime/packed_form.h"
 #include "core/runtime/plain_write.h"
 #include "core/runtime/simd_level.h"
 
@@ -25,11 +26,7 @@ using lex::PlainWriter;
 constexpr size_t kStoreSlack = 64;
 constexpr uint8_t kUnwritten = 0xA5;
 
-uint32_t packed(const std::vector<uint8_t>& bytes) {
-  uint32_t form = static_cast<uint32_t>(bytes.size()) << 24;
-  for (size_t i = 0; i < bytes.size(); ++i) form |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-  return form;
-}
+uint32_t packed(const std::vector<uint8_t>& bytes) { return lex::PackedForm::of(bytes).word; }
 
 // A form table and its byte planes, in the layout of PlainSpanTables.
 struct Forms {

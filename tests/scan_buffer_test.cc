@@ -141,5 +141,44 @@ TEST(ScanBufferMarks, FailedRangesAreWrittenWhenNeeded) {
   }
 }
 
+// Sampled marks: behind a long attempt, only one mark in kSampleStride is
+// kept (a pending jump's state where it lies in one), the others read 0 at
+// once; when the attempt ends, those past its winning end are written
+// where the scan needs them, also after the text moved to the front.
+TEST(ScanBufferMarks, SampledMarksComeBackAtTheirPositions) {
+  constexpr size_t kStride = ScanBuffer::kSampleStride;
+  const std::string input = text_of(200000);
+  MemorySource source(input);
+  ScanBuffer buffer;
+  buffer.open(source, nullptr);
+  size_t moved;
+  while (buffer.held() < 100000) ASSERT_TRUE(buffer.refill(0, moved));
+  const size_t held = buffer.held();
+  buffer.clean_marks(0, held);
+  const auto state_at = [](size_t position) { return static_cast<Mark>(position % 5 + 1); };
+  for (size_t p = 1; p <= held; ++p) buffer.marks()[p] = state_at(p);
+  const ScanBuffer::MarkRange jump{60000, 61000, 42};
+  buffer.sample_marks(0, 50000, {});
+  buffer.sample_marks(50000, 70000, {&jump, 1});
+  EXPECT_EQ(std::count(buffer.marks() + 1, buffer.marks() + 70001, Mark{0}), 70000);
+  buffer.end_attempt(1000);
+  // The text from 20000 on moves to the front.
+  ASSERT_TRUE(buffer.refill(20000, moved));
+  ASSERT_EQ(moved, 20000u);
+  buffer.clean_marks(0, buffer.held());
+  const Mark* marks = buffer.marks();
+  size_t wrong = 0;
+  for (size_t p = 20001; p <= held; ++p) {
+    Mark expected = 0;
+    if (p > 70000)
+      expected = state_at(p);
+    else if ((p - 1) % kStride == 0)
+      expected = p > jump.from && p <= jump.to ? jump.state : state_at(p);
+    if (marks[p - 20000] != expected && ++wrong <= 5)
+      ADD_FAILURE() << "position " << p << ": " << marks[p - 20000] << ", not " << expected;
+  }
+  EXPECT_EQ(wrong, 0u);
+}
+
 }  // namespace
 }  // namespace lex

@@ -43,13 +43,17 @@ enum StartCondition : int {
   PO_ENTRY,
   PO_STRING,
   PO_HEADER,
+  // A tag's first visible value in double quotation marks (-attrs): read
+  // as QUOTED_VALUE reads one, but its closing mark ends the tag too where
+  // nothing else is left in it, and else gives the rest to ATTR_TAG.
+  ATTR_VALUE,
 };
 
-inline constexpr std::array<const char*, 22> kConditionNames = {
+inline constexpr std::array<const char*, 23> kConditionNames = {
     "HTML_TEXT",    "LATIN_BLOCK", "CODE_BLOCK",    "COMMENT",      "APPLET_BLOCK", "SCRIPT_BLOCK",
     "STYLE_BLOCK",  "INPUT_TAG",   "QUOTED_VALUE",  "BARE_VALUE",   "IMG_TAG",      "PLAIN_TEXT",
     "MARKED_PAGE",  "ATTRS_PAGE",  "MARKED_REGION", "ATTRS_REGION", "ATTR_TAG",     "SQUOTED_VALUE",
-    "KEPT_ELEMENT", "PO_ENTRY",    "PO_STRING",     "PO_HEADER",
+    "KEPT_ELEMENT", "PO_ENTRY",    "PO_STRING",     "PO_HEADER",    "ATTR_VALUE",
 };
 
 // The names of the conditions before MARKED_PAGE, which the rule sets

@@ -4,6 +4,8 @@
 #include "transliterator/elements.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <initializer_list>
 
 namespace kirilex {
@@ -21,7 +23,21 @@ bool one_of(std::string_view word, std::initializer_list<std::string_view> words
                      [&](std::string_view w) { return same_text(word, w); });
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+// What a byte does in a tag: blanks and "/" part attributes, ">" ends the
+// tag, "=" gives a name its value.
+enum ByteKind : uint8_t { kBlank = 1, kSlash = 2, kClose = 4, kEquals = 8 };
+constexpr std::array<uint8_t, 256> kByteKinds = [] {
+  std::array<uint8_t, 256> kinds{};
+  for (unsigned char c : {' ', '\t', '\n', '\r', '\f'}) kinds[c] = kBlank;
+  kinds['/'] = kSlash;
+  kinds['>'] = kClose;
+  kinds['='] = kEquals;
+  return kinds;
+}();
+
+uint8_t kind_of(char c) { return kByteKinds[static_cast<unsigned char>(c)]; }
+
+bool is_blank(char c) { return kind_of(c) == kBlank; }
 
 ElementName name_of(std::string_view text) {
   ElementName name;
@@ -44,7 +60,20 @@ bool void_element(std::string_view name) {
 }
 
 bool always_visible(std::string_view name) {
-  return one_of(name, {"title", "alt", "placeholder", "aria-label", "aria-description", "label"});
+  switch (name.size()) {
+    case 3:
+      return same_text(name, "alt");
+    case 5:
+      return same_text(name, "title") || same_text(name, "label");
+    case 10:
+      return same_text(name, "aria-label");
+    case 11:
+      return same_text(name, "placeholder");
+    case 16:
+      return same_text(name, "aria-description");
+    default:
+      return false;
+  }
 }
 
 // One attribute of a tag: its name, its value if "=" follows (after the
@@ -62,32 +91,32 @@ struct Attribute {
 // The attribute at `at` or after it, with `at` moved past it; false at the
 // tag's end.
 bool next_attribute(std::string_view tag, size_t& at, Attribute& attribute) {
-  while (at < tag.size() && (is_blank(tag[at]) || tag[at] == '/')) ++at;
-  if (at >= tag.size() || tag[at] == '>') return false;
+  const char* const p = tag.data();
+  const size_t size = tag.size();
+  while (at < size && (kind_of(p[at]) & (kBlank | kSlash)) != 0) ++at;
+  if (at >= size || p[at] == '>') return false;
   attribute = Attribute{};
   const size_t start = at;
-  while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '/' && tag[at] != '>' &&
-         tag[at] != '=')
-    ++at;
+  while (at < size && kind_of(p[at]) == 0) ++at;
   if (at == start) ++at;  // a stray "=" or quotation mark
   attribute.name = tag.substr(start, at - start);
   size_t look = at;
-  while (look < tag.size() && is_blank(tag[look])) ++look;
-  if (look >= tag.size() || tag[look] != '=') return true;
+  while (look < size && kind_of(p[look]) == kBlank) ++look;
+  if (look >= size || p[look] != '=') return true;
   attribute.has_value = true;
   at = look + 1;
-  while (at < tag.size() && is_blank(tag[at])) ++at;
-  if (at < tag.size() && (tag[at] == '"' || tag[at] == '\'')) {
-    attribute.quote = tag[at];
+  while (at < size && kind_of(p[at]) == kBlank) ++at;
+  if (at < size && (p[at] == '"' || p[at] == '\'')) {
+    attribute.quote = p[at];
     attribute.value_at = at + 1;
     const size_t close = tag.find(attribute.quote, at + 1);
     attribute.open = close == std::string_view::npos;
-    at = attribute.open ? tag.size() : close + 1;
+    at = attribute.open ? size : close + 1;
     attribute.value =
         tag.substr(attribute.value_at, at - attribute.value_at - (attribute.open ? 0 : 1));
   } else {
     attribute.value_at = at;
-    while (at < tag.size() && !is_blank(tag[at]) && tag[at] != '>') ++at;
+    while (at < size && (kind_of(p[at]) & (kBlank | kClose)) == 0) ++at;
     attribute.value = tag.substr(attribute.value_at, at - attribute.value_at);
   }
   return true;

@@ -15,11 +15,12 @@
 
 namespace kirilex {
 
-// The conditions in which letters are converted, those of the page and
-// its values included.
-inline constexpr lex::Conditions kConvertingConditions{HTML_TEXT,     QUOTED_VALUE, BARE_VALUE,
-                                                       SQUOTED_VALUE, PLAIN_TEXT,   MARKED_PAGE,
-                                                       ATTRS_PAGE,    PO_STRING};
+// The conditions in which letters are converted, those of the page, its
+// values and the regions converted again included, but for a catalogue's
+// translations.
+inline constexpr lex::Conditions kConvertingConditions{
+    HTML_TEXT,  QUOTED_VALUE, BARE_VALUE,    SQUOTED_VALUE, ATTR_VALUE,
+    PLAIN_TEXT, MARKED_PAGE,  MARKED_REGION, ATTRS_PAGE,    ATTRS_REGION};
 
 // Any tag, as rule 43 takes it (never a comment's "<!--").
 inline constexpr const char* kAnyTagPattern = R"(<([^!>][^>]*|!(-?[^->][^>]*)?|!-)>)";
@@ -57,10 +58,25 @@ inline constexpr const char* kPlaceholderPattern =
     R"(|%[A-Za-z_][A-Za-z0-9_]+%)"
     R"(|%[1-9])";
 
+// In a catalogue, the end of a translation's last string up to the next
+// translation's first: the end of its line, then the lines of the entries
+// between (blank ones, comments, and the strings of message ids and
+// contexts, but no empty message id, which may open a header), then
+// "msgstr", its plural index and the opening quotation mark. A string
+// right on the next line continues the translation, so a line of strings
+// comes only after one of those.
+inline constexpr const char* kBetweenTranslationsPattern =
+    R"("[\t\x20\r]*\n)"
+    R"((([\t\x20]*(#[^\n]*|(msgctxt|msgid_plural)[\t\x20]*"([^"\\\n]|\\.)*")"
+    R"(|msgid[\t\x20]*"([^"\\\n]|\\.)+"))?[\t\x20\r]*\n)"
+    R"((([\t\x20]*(#[^\n]*|(msgctxt|msgid_plural)?[\t\x20]*"([^"\\\n]|\\.)*")"
+    R"(|msgid[\t\x20]*"([^"\\\n]|\\.)+"))?[\t\x20\r]*\n)*)?)"
+    R"([\t\x20]*msgstr(\[[0-9]+\])?[\t\x20]*")";
+
 // Numbered where the rule sets are put together, after their letters and
 // before the default rule.
 // clang-format off
-inline constexpr std::array<lex::Rule, 18> kTagRules = {{
+inline constexpr std::array<lex::Rule, 21> kTagRules = {{
   // Tags of the marked and attribute pages, of a region converted again
   // and of a kept element.
   {0, {ATTRS_PAGE}, kVisibleTagPattern, {lex::custom(kPageTag)}},
@@ -75,6 +91,10 @@ inline constexpr std::array<lex::Rule, 18> kTagRules = {{
   {0, {ATTR_TAG}, R"([^>="']*>)", {lex::echo(), lex::pop_state()}},
   {0, {ATTR_TAG}, R"([^>]*>)", {lex::custom(kAttribute)}},
   {0, {SQUOTED_VALUE}, R"(')", {lex::echo(), lex::pop_state()}},
+  // The closing mark of a tag's first visible value, with the rest of the
+  // tag where it holds no other value, as ATTR_TAG copies that.
+  {0, {ATTR_VALUE}, R"("[^>="']*>)", {lex::echo(), lex::pop_state()}},
+  {0, {ATTR_VALUE}, R"(")", {lex::echo(), lex::begin_state(ATTR_TAG)}},
   // A catalogue: comments and the strings of message ids and contexts are
   // copied; the header's strings too, but for the Language: field.
   {0, {PO_ENTRY}, R"(#[^\n]*)", {lex::echo()}},
@@ -89,16 +109,19 @@ inline constexpr std::array<lex::Rule, 18> kTagRules = {{
   // end that no quotation mark closed ends the strings all the same.
   {0, {PO_STRING}, R"(\\[^\n])", {lex::echo()}},
   {0, {PO_STRING}, R"("[\t\x20\r]*\n[\t\x20]*")", {lex::echo()}},
+  {0, {PO_STRING}, kBetweenTranslationsPattern, {lex::echo()}},
   {0, {PO_STRING}, R"(")", {lex::echo(), lex::begin_state(PO_ENTRY)}},
   {0, {PO_STRING}, R"(\n)", {lex::echo(), lex::begin_state(PO_ENTRY)}},
 }};
 // clang-format on
 
-// The placeholders, kept with -formats (and always with -po), of the Latin
+// The placeholders, kept with -formats and always in a catalogue's
+// translations (copied there, as a span copies a tag), of the Latin
 // letters' rule sets: the Cyrillic ones change no ASCII byte, so keep them
 // without a rule.
-inline constexpr std::array<lex::Rule, 1> kPlaceholderRules = {{
+inline constexpr std::array<lex::Rule, 2> kPlaceholderRules = {{
     {0, kConvertingConditions, kPlaceholderPattern, {lex::custom(kPlaceholder)}},
+    {0, {PO_STRING}, kPlaceholderPattern, {lex::echo()}},
 }};
 
 // VALUE_QUOTE of a value in single quotation marks: without the two
@@ -141,6 +164,7 @@ constexpr lex::Conditions widened(lex::Conditions conditions, int number) {
   }
   if (conditions.has(QUOTED_VALUE) && number != 32 && number != 37 && number != 38 && number != 44)
     add(SQUOTED_VALUE);
+  if (conditions.has(QUOTED_VALUE) && number != 32) add(ATTR_VALUE);
   if (conditions.has(PLAIN_TEXT)) add(PO_STRING);
   if (number == 14 || number == 17 || number == 19 || number == 21 || number == 39 || number == 41)
     add(KEPT_ELEMENT);

@@ -97,8 +97,9 @@ bool Transliterator::step(uint32_t id, StepContext& scan) {
       break;
     case kPlaceholder:
       // Without -formats, what the default rule would write: the first
-      // byte, the rest scanned again (no other rule begins with it).
-      if (!modes_.formats && !modes_.catalogue) scan.keep(1);
+      // byte, the rest scanned again (no other rule begins with it). A
+      // catalogue's translations copy theirs by a rule of their own.
+      if (!modes_.formats) scan.keep(1);
       scan.write(scan.text());
       break;
     case kLanguageField:
@@ -195,9 +196,15 @@ void Transliterator::tag_attributes(StepContext& scan, size_t at, bool first) {
   }
   scan.keep(value);
   scan.write(text.substr(0, value));
-  if (first) scan.push_state(ATTR_TAG);
   const char quote = open_quote_;
   open_quote_ = 0;
+  // The first value in double quotation marks goes on to the tag's rest
+  // by itself (ATTR_VALUE); after the others, ATTR_TAG reads it.
+  if (first && quote == '"') {
+    scan.push_state(ATTR_VALUE);
+    return;
+  }
+  if (first) scan.push_state(ATTR_TAG);
   scan.push_state(quote == '"' ? QUOTED_VALUE : quote == '\'' ? SQUOTED_VALUE : BARE_VALUE);
 }
 

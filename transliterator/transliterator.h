@@ -81,7 +81,7 @@ class Transliterator {
   void set_words(const WordList* words) {
     words_ = words != nullptr && !words->empty() ? words : nullptr;
   }
-  size_t word_reach() const { return words_ != nullptr ? words_->longest() + 1 : 0; }
+  size_t word_reach() const { return words_ != nullptr ? words_->longest() + 4 : 0; }
   const uint8_t* next_word(const uint8_t* from, const uint8_t* last, const uint8_t* end) const {
     return words_->next_start(from, last, end);
   }

@@ -431,8 +431,15 @@ bool WordList::match(const uint8_t* p, const uint8_t* end, WordMatch& found, boo
     }
     if (form < 0) continue;
     const Entry& entry = entries_[e];
-    // A whole word ends where the next byte is no letter (or the input ends).
-    if (entry.whole && p + length < end && lex::letter_length(p + length, end) != 0) continue;
+    // A whole word ends where the next character is no letter (or the input
+    // ends); one cut off at `end` does not tell.
+    if (entry.whole && p + length < end && lex::letter_length(p + length, end) != 0) {
+      const uint8_t next = p[length];
+      if (ran_out != nullptr && next >= 0xC2 && next <= 0xF4 &&
+          end - (p + length) < static_cast<ptrdiff_t>(sequence_length(next)))
+        *ran_out = true;
+      continue;
+    }
     found.length = length;
     found.written =
         entry.stays ? std::string_view(reinterpret_cast<const char*>(p), length)

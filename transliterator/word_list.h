@@ -75,15 +75,16 @@ class WordList {
   WordList(const std::vector<WordEntry>& entries, bool to_latin);
 
   bool empty() const { return entries_.empty(); }
-  // The longest entry, in bytes: a match needs that many bytes and one more
-  // at hand (or the end of the input).
+  // The longest entry, in bytes: a match needs that many bytes and the
+  // character after them at hand (or the end of the input).
   size_t longest() const { return longest_; }
 
   // The entry that matches at p, where a word starts (the bytes up to
   // `end` at hand, `end` the end of the input when `at_end`); false when
   // none does. A match may take more bytes than are at hand only at the
   // end of the input.
-  // With `ran_out`, whether the walk read up to `end`.
+  // With `ran_out`, whether the bytes at hand did not tell: the walk read
+  // up to `end`, or the character after a whole word is cut off there.
   bool match(const uint8_t* p, const uint8_t* end, WordMatch& found, bool* ran_out = nullptr) const;
 
   // The first place in [from, last) where a word starts (the character

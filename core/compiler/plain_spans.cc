@@ -46,6 +46,7 @@
 #include "core/compiler/pair_buckets.h"
 #include "core/compiler/plain_product.h"
 #include "core/compiler/plain_stops.h"
+#include "core/runtime/packed_form.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -56,12 +57,6 @@ constexpr int kMostSecondKeys = 127;
 // Plain spans are off where more of the typical text's bytes than this
 // (per mille) are stops.
 constexpr int kMostStopShare = 250;
-
-uint32_t packed(const std::vector<uint8_t>& bytes) {
-  uint32_t form = static_cast<uint32_t>(bytes.size()) << 24;
-  for (size_t i = 0; i < bytes.size(); ++i) form |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-  return form;
-}
 
 bool is_lead(int b) { return b >= 0xC2 && b <= 0xDF; }
 
@@ -109,7 +104,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
   data.form.assign(256, 0);
   data.inside.assign(256, 0);
   for (int b = 0; b < 256; ++b)
-    if (tokens.single_plain[b]) data.form[b] = packed(tokens.single[b]);
+    if (tokens.single_plain[b]) data.form[b] = PackedForm::of(tokens.single[b]).word;
   std::vector<bool> unit_lead(256, false), unit_cont(256, false);
   auto two_byte = [&tokens](int lead, int cont) -> const std::vector<uint8_t>& {
     return tokens.two_byte[(lead - 0xC0) * 64 + (cont & 0x3F)];
@@ -130,7 +125,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
       if (chosen < 0 || pair_count[lead][cont] > pair_count[chosen][cont]) chosen = lead;
     }
     if (chosen < 0) continue;
-    data.form[cont] = packed(two_byte(chosen, cont));
+    data.form[cont] = PackedForm::of(two_byte(chosen, cont)).word;
     unit_cont[cont] = true;
   }
   for (int b = 0; b < 256; ++b) {
@@ -142,7 +137,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
     data.form_planes[b] = static_cast<uint8_t>(data.form[b]);
     data.form_planes[256 + b] = static_cast<uint8_t>(data.form[b] >> 8);
     data.form_planes[512 + b] = static_cast<uint8_t>(data.form[b] >> 16);
-    data.form_planes[768 + b] = static_cast<uint8_t>(data.form[b] >> 24);
+    data.form_planes[768 + b] = static_cast<uint8_t>(PackedForm{data.form[b]}.length());
   }
   for (int x = 0; x < 256; ++x) {
     for (int y = 0; y < 256; ++y) {
@@ -150,7 +145,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
       // one, with that byte's output; a second byte after anything else
       // would write the wrong thing, a lead before anything else nothing.
       const bool token = is_lead(x) && (y & 0xC0) == 0x80 && !two_byte(x, y).empty() &&
-                         packed(two_byte(x, y)) == data.form[y];
+                         PackedForm::of(two_byte(x, y)).word == data.form[y];
       if ((unit_lead[x] || unit_cont[y]) && !token) pair[x][y] |= kStop;
     }
   }
@@ -178,7 +173,7 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
       pair[head][first] |= kStop;
       continue;
     }
-    data.digraph[data.head_row[head] * 256 + key] = packed(digraph.form);
+    data.digraph[data.head_row[head] * 256 + key] = PackedForm::of(digraph.form).word;
     pair[head][first] |= kDigraph;
   }
 

@@ -27,6 +27,7 @@
 
 #include "core/compiler/covering.h"
 #include "core/compiler/plain_product.h"
+#include "core/runtime/packed_form.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -65,27 +66,6 @@ bool same_at_word_start(const CompiledRuleSet& compiled, int c, int b) {
   const Dfa& dfa = compiled.dfa;
   const int cls = dfa.classes.of[b];
   return dfa.next[dfa.entries[c]][cls] == dfa.next[dfa.entries[compiled.word_entry[c]]][cls];
-}
-
-// The bytes that stand alone before each second byte, by condition, as
-// rows of 256 bits (row 0 all zero, for the solo bytes).
-void add_alone_rows(const CompiledRuleSet& compiled, TableData& t) {
-  const Dfa& dfa = compiled.dfa;
-  std::map<std::vector<uint64_t>, uint32_t> rows;
-  t.alone.assign(4, 0);
-  rows.emplace(std::vector<uint64_t>(4, 0), 0);
-  for (int c = 0; c < compiled.condition_count; ++c) {
-    for (int b = 0; b < 256; ++b) {
-      const int first = dfa.next[dfa.entries[c]][dfa.classes.of[b]];
-      std::vector<uint64_t> row(4, 0);
-      if (first != 0 && !goes_nowhere(dfa, first) && same_at_word_start(compiled, c, b))
-        for (int y = 0; y < 256; ++y)
-          if (dfa.next[first][dfa.classes.of[y]] == 0) row[y >> 6] |= uint64_t{1} << (y & 63);
-      const auto [at, added] = rows.try_emplace(row, static_cast<uint32_t>(t.alone.size()));
-      if (added) t.alone.insert(t.alone.end(), row.begin(), row.end());
-      t.alone_row.push_back(at->second);
-    }
-  }
 }
 
 int stride_shift(int classes) {
@@ -187,11 +167,7 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
       const int accepted = target != 0 ? dfa.accept[target] : 0;
       uint32_t form = 0;
       if (same && plain_rule(compiled, accepted)) {
-        const std::vector<uint8_t> bytes =
-            plain_output(compiled, accepted, {static_cast<uint8_t>(b)});
-        form = static_cast<uint32_t>(bytes.size()) << 24;
-        for (size_t i = 0; i < bytes.size(); ++i)
-          form |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+        form = PackedForm::of(plain_output(compiled, accepted, {static_cast<uint8_t>(b)})).word;
       }
       t.memo_first.push_back(static_cast<uint32_t>(target) << shift);
       t.memo_first.push_back(form);
@@ -205,7 +181,6 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
       t.trail_head[r] = static_cast<uint32_t>(dfa.entries[compiled.trail_entry[r]]) << shift;
   add_cover_rows(dfa, t);
   t.plain = plain_spans(compiled);
-  add_alone_rows(compiled, t);
   t.rule_output.assign(compiled.rule_count + 1, 0);
   for (int r = 1; r <= compiled.rule_count; ++r) {
     if (!compiled.echo_only[r] && !(compiled.emits[r] != 0 && compiled.emits[r] < 0x10000))
@@ -214,10 +189,7 @@ TableData build_table_data(const CompiledRuleSet& compiled) {
       t.rule_output[r] = kEchoOutput;
       continue;
     }
-    const std::vector<uint8_t> bytes = plain_output(compiled, r, {});
-    uint32_t form = static_cast<uint32_t>(bytes.size()) << 24;
-    for (size_t i = 0; i < bytes.size(); ++i) form |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-    t.rule_output[r] = form;
+    t.rule_output[r] = PackedForm::of(plain_output(compiled, r, {})).word;
   }
   return t;
 }
@@ -253,8 +225,6 @@ DfaTables TableData::view() const {
           cover_row.data(),
           covered.data(),
           plain_views_.data(),
-          alone_row.data(),
-          alone.data(),
           rule_output.data(),
           word_entry.data()};
 }
@@ -307,8 +277,6 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
     emit_array(out, "uint32_t", ("kPlainBackNext" + n).c_str(), d.back_next, 16);
     emit_array(out, "uint8_t", ("kPlainBackAccept" + n).c_str(), d.back_accept, 32);
   }
-  emit_array(out, "uint32_t", "kAloneRow", t.alone_row, 16);
-  emit_array(out, "uint64_t", "kAlone", t.alone, 4);
   emit_array(out, "uint32_t", "kRuleOutput", t.rule_output, 8);
   emit_array(out, "uint32_t", "kWordEntry", t.word_entry, 8);
   out << "const lex::PlainSpanTables kPlain[" << t.plain.size() << "] = {\n";
@@ -329,7 +297,7 @@ void emit_tables(const CompiledRuleSet& compiled, const std::string& rule_set_na
       << ", kInfo, kAccelBytes, kStaysInRanges, kStayRangeBytes,\n"
       << "    kEntry,\n"
       << "    " << compiled.condition_count << ", kTrailHead, " << compiled.rule_count
-      << ", kSolo, kMemoFirst, kCoverRow, kCovered, kPlain, kAloneRow, kAlone,\n    "
+      << ", kSolo, kMemoFirst, kCoverRow, kCovered, kPlain,\n    "
          "kRuleOutput, kWordEntry,\n};\n\n"
       << "}  // namespace " << name_space << "\n";
 }

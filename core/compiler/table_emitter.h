@@ -32,8 +32,6 @@ struct TableData {
   std::vector<uint64_t> covered;
   uint32_t rule_count = 0;
   std::vector<PlainSpanData> plain;  // by condition
-  std::vector<uint32_t> alone_row;
-  std::vector<uint64_t> alone;
   std::vector<uint32_t> rule_output;
   std::vector<uint32_t> word_entry;
 

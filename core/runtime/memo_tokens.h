@@ -19,8 +19,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "core/runtime/packed_form.h"
 #include "core/runtime/tables.h"
 
 namespace lex {
@@ -50,8 +50,7 @@ struct MemoText {
 }
 
 // The output of the one-byte token at `at` where the memo decides it, as
-// a form (bytes from the low end, length in the top byte); 0 when it does
-// not. `firsts` is the condition's row of memo_first.
+// a PackedForm word; 0 when it does not. `firsts` is the condition's row of memo_first.
 inline uint32_t memo_token(const DfaTables& t, const uint32_t* firsts, const MemoText& text,
                            size_t at) {
   const uint32_t state = firsts[2 * text.bytes[at]];
@@ -63,11 +62,6 @@ inline uint32_t memo_token(const DfaTables& t, const uint32_t* firsts, const Mem
       (mark == 0 || !no_accept_after(t, text, at, second)))
     return 0;
   return form;
-}
-
-inline void put_form(uint8_t*& d, uint32_t form) {
-  std::memcpy(d, &form, 4);
-  d += form >> 24;
 }
 
 // Takes the one-byte tokens from `at` on that the memo decides, at most

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/runtime/counters.h"
+#include "core/runtime/packed_form.h"
 #include "core/runtime/short_match.h"
 
 namespace lex {
@@ -15,11 +16,6 @@ constexpr size_t kBlocks = kLongestPlainSpan / 64;
 // A span takes its tokens up to kLongestPlainSpan bytes and over the stop
 // after them.
 constexpr size_t kMostDigraphs = (kLongestPlainSpan + kLongerPlainLookahead) / 2;
-
-inline void put(uint8_t*& d, uint32_t form) {
-  std::memcpy(d, &form, 4);
-  d += form >> 24;
-}
 
 // The digraph at h (a byte marked in the digraph mask), its output (0: none)
 // and its length.
@@ -227,7 +223,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
         out += length;
         outcome.is(Counter::kStopsCopied);
       } else {
-        put(out, output);
+        put_form(out, output);
         outcome.is(Counter::kStopsEmitted);
       }
       from += length;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One-step actions that fast paths carry out themselves: a rule whose whole
-// action is to echo its match, or to emit one code point, needs no trip
+// action is to echo its match, or to emit one code point (below U+10000,
+// whose form fits a packed word), needs no trip
 // through the general action loop; nor does one that echoes its match (or
 // gives all of it back) and then changes the start condition once (a tag
 // that opens or closes a block), after which the fast path returns, as its
@@ -11,16 +12,15 @@
 #include <array>
 #include <cstdint>
 
-#include "core/output.h"
 #include "core/rule.h"
+#include "core/runtime/packed_form.h"
 
 namespace lex {
 
 struct QuickAction {
   enum Kind : uint8_t { kNone, kEmit, kEcho, kCustom, kState };
   Kind kind = kNone;
-  uint8_t length = 0;  // kEmit: bytes of the code point's UTF-8 form
-  uint8_t utf8[4] = {};
+  PackedForm form;  // kEmit: the code point's UTF-8 form
   // kState: whether the match is echoed (else it is all given back), then
   // the change of condition (a push, pop or begin step).
   bool echo = false;
@@ -45,8 +45,9 @@ constexpr QuickAction quick_action_of(const Rule& rule) {
   }
   if (steps[1].op != Op::kEnd) return quick;
   if (steps[0].op == Op::kEmit) {
+    if (steps[0].arg >= 0x10000) return quick;
     quick.kind = QuickAction::kEmit;
-    quick.length = static_cast<uint8_t>(OutputWriter::encode_utf8(steps[0].arg, quick.utf8));
+    quick.form = PackedForm::of_code_point(steps[0].arg);
   } else if (steps[0].op == Op::kEcho) {
     quick.kind = QuickAction::kEcho;
   } else if (steps[0].op == Op::kCustom) {

@@ -120,6 +120,7 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
   failed_.clear();
   failed_head_ = 0;
   sample_sets_.clear();
+  sets_dropped_ = 0;
   behind_ = Behind{};
   at_end_ = false;
 }
@@ -227,21 +228,31 @@ void ScanBuffer::sample_marks(size_t from, size_t to, std::span<const MarkRange>
   }
   b.to = to;
   if (!b.lost) {
-    // The marks of jumps are not written yet: their samples are their
-    // states. Both lists are in order.
+    // The marks of jumps are not written yet (and those never written are
+    // not read, so that their pages stay unmapped): their samples are
+    // their states, a run at a time. The deferred jumps come before the
+    // pending ones, and both are in order.
     size_t deferred =
         std::lower_bound(b.jumps.begin(), b.jumps.end(), from,
                          [](const MarkRange& jump, size_t at) { return jump.to < at; }) -
         b.jumps.begin();
+    size_t waiting = 0;
     try {
-      for (size_t at = b.first + b.samples.size() * kSampleStride; at <= to; at += kSampleStride) {
-        Mark mark = marks_[at];
+      size_t at = b.first + b.samples.size() * kSampleStride;
+      while (at <= to) {
         while (deferred < b.jumps.size() && b.jumps[deferred].to < at) ++deferred;
-        if (deferred < b.jumps.size() && b.jumps[deferred].from < at)
-          mark = b.jumps[deferred].state;
-        for (const MarkRange& jump : pending)
-          if (jump.from < at && at <= jump.to) mark = jump.state;
-        b.samples.push_back(mark);
+        while (waiting < pending.size() && pending[waiting].to < at) ++waiting;
+        const MarkRange* jump = deferred < b.jumps.size()  ? &b.jumps[deferred]
+                                : waiting < pending.size() ? &pending[waiting]
+                                                           : nullptr;
+        if (jump != nullptr && jump->from < at) {
+          const size_t count = (std::min(jump->to, to) - at) / kSampleStride + 1;
+          b.samples.insert(b.samples.end(), count, jump->state);
+          at += count * kSampleStride;
+        } else {
+          b.samples.push_back(marks_[at]);
+          at += kSampleStride;
+        }
       }
     } catch (const std::bad_alloc&) {
       b.lost = true;
@@ -251,16 +262,15 @@ void ScanBuffer::sample_marks(size_t from, size_t to, std::span<const MarkRange>
   forget_marks(from, to);
 }
 
-void ScanBuffer::end_attempt(size_t after) {
-  Behind b = std::move(behind_);
-  behind_ = Behind{};
+void ScanBuffer::keep_behind(size_t after) {
+  Behind& b = behind_;
   if (!b.lost && b.to > std::max(b.from, after)) {
     FailedRange range{b.from, b.to, 0, 0, b.first, 0};
     start_at(range, std::max(b.from, after));
     if (range.first <= range.to) {
       try {
         sample_sets_.push_back(std::move(b.samples));
-        range.set = static_cast<uint32_t>(sample_sets_.size());
+        range.set = sets_dropped_ + sample_sets_.size();
         add_range(range);
       } catch (const std::bad_alloc&) {
       }
@@ -283,6 +293,10 @@ void ScanBuffer::end_attempt(size_t after) {
     if (!mark_failed(from, jump.to, jump.state))
       std::fill(marks_ + from + 1, marks_ + jump.to + 1, jump.state);
   }
+  b.from = b.to = 0;
+  b.lost = false;
+  b.samples.clear();
+  b.jumps.clear();
 }
 
 void ScanBuffer::write_failed(size_t up_to) {
@@ -308,7 +322,7 @@ void ScanBuffer::write_failed(size_t up_to) {
       std::memset(marks_ + at + 1, 0, (end - at) * sizeof(Mark));
       FailedRange rest = range;
       start_at(rest, std::max(at, range.from));
-      const std::deque<Mark>& samples = sample_sets_[range.set - 1];
+      const std::deque<Mark>& samples = sample_sets_[range.set - 1 - sets_dropped_];
       for (size_t p = rest.first, k = rest.index; p <= end; p += kSampleStride, ++k)
         marks_[p] = samples[k];
     }
@@ -322,6 +336,7 @@ void ScanBuffer::write_failed(size_t up_to) {
     failed_.clear();
     failed_head_ = 0;
     sample_sets_.clear();
+    sets_dropped_ = 0;
     clean_ = std::max(clean_, written_);
     written_ = 0;
   }
@@ -335,6 +350,21 @@ void ScanBuffer::release_before(size_t from) {
   const uintptr_t last = end / page * page;
   if (last > first) give_back(first, last);
   released_ = from;
+}
+
+void ScanBuffer::drop_unused_samples() {
+  size_t least = SIZE_MAX;
+  for (size_t k = failed_head_; k < failed_.size(); ++k)
+    if (failed_[k].set != 0) least = std::min(least, failed_[k].set);
+  if (least == SIZE_MAX) {
+    sample_sets_.clear();
+    sets_dropped_ = 0;
+    return;
+  }
+  while (sets_dropped_ + 1 < least) {
+    sample_sets_.pop_front();
+    ++sets_dropped_;
+  }
 }
 
 void ScanBuffer::forget_marks(size_t from, size_t to) {
@@ -397,6 +427,7 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
     }
     failed_.resize(kept);
     failed_head_ = 0;
+    if (!sample_sets_.empty()) drop_unused_samples();
     // The running attempt starts at keep_from: what it leaves behind moves.
     if (behind_.to > behind_.from) {
       if (behind_.from < keep_from) behind_.lost = true;

@@ -61,7 +61,7 @@ class ScanBuffer {
 
   // How many positions behind the head of a match attempt keep all their
   // marks, and one in how many are kept further back.
-  static constexpr size_t kMarksWindow = size_t{1} << 16;
+  static constexpr size_t kMarksWindow = size_t{1} << 18;
   static constexpr size_t kSampleStride = 32;
 
   // Marks (from, to] hold `state`.
@@ -149,7 +149,9 @@ class ScanBuffer {
   // range waiting to be written (where there is room for it; otherwise
   // their positions stay not known), and then its deferred jumps past it,
   // as failed ranges or written at once. What lies up to it is dropped.
-  void end_attempt(size_t after);
+  void end_attempt(size_t after) {
+    if (behind_.to > behind_.from || !behind_.jumps.empty()) keep_behind(after);
+  }
   // Clears the marks after `from` up to `up_to`, which they were valid to.
   void clear_marks(size_t from, size_t up_to) {
     if (up_to - from >= kLongClear) {
@@ -168,11 +170,12 @@ class ScanBuffer {
  private:
   // Marks (from, to] hold `state`; or, in a range of samples (`set` > 0),
   // 0 but at first, first + kSampleStride, ... which hold
-  // sample_sets_[set - 1][index], [index + 1], ...
+  // the set's samples [index], [index + 1], ... (sets are numbered from 1
+  // in the order they came, those dropped included)
   struct FailedRange {
     size_t from, to;
     Mark state;
-    uint32_t set = 0;
+    size_t set = 0;
     size_t first = 0;
     size_t index = 0;
   };
@@ -209,10 +212,15 @@ class ScanBuffer {
   void insert_failed(const FailedRange& range);
   // Writes the marks after clean_ up to `up_to` from the failed ranges.
   void write_failed(size_t up_to);
+  // end_attempt() where the attempt left something behind.
+  void keep_behind(size_t after);
   // Gives back the pages of marks wholly before position `from`.
   void release_before(size_t from);
   // Sets the marks (from, to] to 0, giving back the pages wholly inside.
   void forget_marks(size_t from, size_t to);
+  // Drops the sets of samples that no range waiting refers to any more
+  // (all where none waits).
+  void drop_unused_samples();
   // Moves a range's start to `from`, within it, with its samples.
   static void start_at(FailedRange& range, size_t from);
 
@@ -239,7 +247,8 @@ class ScanBuffer {
   std::vector<FailedRange> failed_;
   size_t failed_head_ = 0;
   // The samples of ranges waiting (FailedRange::set), dropped with them.
-  std::vector<std::deque<Mark>> sample_sets_;
+  std::deque<std::deque<Mark>> sample_sets_;
+  size_t sets_dropped_ = 0;  // sets before the first of sample_sets_
   Behind behind_;
   size_t marks_window_ = kMarksWindow;
   bool at_end_ = false;  // the stream has ended: nothing more is read

@@ -28,8 +28,10 @@
 // unless the action gives part of the match back: only then are they
 // cleared. The positions an accelerated state jumps over are marked when the
 // attempt ends, and only past the winning end, so that one long tag costs no
-// marks. A later visit in a different state simply overwrites a mark: the
-// memo may forget, never lie.
+// marks. A long attempt keeps whole marks only near its head; further back
+// the buffer keeps one in a few (ScanBuffer::sample_marks), and a later
+// attempt that meets it reads on to the next of them. A later visit in a
+// different state simply overwrites a mark: the memo may forget, never lie.
 //
 // One state per position is too little where attempts from neighbouring
 // starts pass the same positions in different states (from the letters and
@@ -40,17 +42,33 @@
 // stops where the one with more has failed, and its marks, which would
 // have overwritten those of the larger state, are not written.
 //
-// Fast paths, all with the same output as the plain loop:
-//  - solo bytes: where the tables say that a byte alone is the whole match,
-//    no automaton runs; a run of such bytes whose rule only echoes is
-//    copied at once, and a program may convert runs of its own solo bytes;
+// Fast paths, all with the same output as the plain loop, and all of what
+// they know about the rules read from the tables. The fast loop
+// (fast_tokens) tries them in this order at each position:
+//  - plain spans (plain_span.h): a stretch of one-byte, two-byte and
+//    digraph tokens written from the tables, with the automaton's looks
+//    at its stops;
+//  - solo bytes: a byte that alone is the whole match needs no automaton;
+//    a run of such bytes whose rule only echoes is copied at once, and a
+//    program may convert runs of its own solo bytes, and of bytes that it
+//    knows stand alone before the next (solo_run);
 //  - short matches: a match of one or two bytes that the next byte, or a
-//    failed mark right after it, already decides takes three table lookups
-//    and no memo writes (fast_tokens);
-//  - program runs: a program may take whole runs of tokens it can prove
-//    the automaton would split the same way (the transliterator's words);
-//  - acceleration: in a state that stays in itself on every byte but one to
-//    three, a block search finds the next of them (accel_search.h).
+//    failed mark right after it, already decides takes three table
+//    lookups and no memo writes;
+//  - longer looks (short_match.h): a longer token (a tag, a reference)
+//    that the automaton decides within 64 bytes, without the memo;
+//  - quick actions (quick_action.h): the decided token's action when it is
+//    one echo or emit, a program step, or an echo or give-back with one
+//    change of condition (after which the loop returns);
+//  - the memo's token loops (memo_tokens.h): after a one-byte token inside
+//    a run that the match loop has read past, its failed marks decide the
+//    tokens that follow.
+// Where a path leaves a match to the others (a span's stop that the
+// automaton must decide, a look that read far), a retry cursor keeps it
+// from being tried again before the end of that match. Outside the fast
+// loop, a program's words are taken where a word starts (take_word), and
+// the match loop and the looks jump through accelerated states with a
+// block search (accel_search.h).
 //
 // Trailing context r/s is matched as r s; when such a rule wins, an
 // automaton of r alone runs over the matched text from its start, and the
@@ -114,13 +132,29 @@ class ScannerCore {
   // Length of the head r of a trailing-context rule within the match.
   size_t trailing_cut(int rule, size_t length);
 
+  // A position in the held text that is kept from one call to the next:
+  // it moves with the text when the pending bytes go to the front.
+  struct Cursor {
+    size_t at = 0;
+    bool allows(size_t pos) const { return pos >= at; }
+    void moved_back(size_t moved) { at = at > moved ? at - moved : 0; }
+  };
+  // Where each fast path may be tried again: the text before these holds a
+  // match that the path left to the others.
+  struct RetryCursors {
+    Cursor plain;   // plain spans
+    Cursor longer;  // the looks for a match longer than two bytes
+    void moved_back(size_t moved) {
+      plain.moved_back(moved);
+      longer.moved_back(moved);
+    }
+  };
+
   // The held text moved `moved` bytes to the front.
   void moved_back(size_t moved) {
     pos_ -= moved;
-    fast_run_blocked_ = fast_run_blocked_ > moved ? fast_run_blocked_ - moved : 0;
-    plain_blocked_ = plain_blocked_ > moved ? plain_blocked_ - moved : 0;
-    longer_blocked_ = longer_blocked_ > moved ? longer_blocked_ - moved : 0;
-    words_from_ = words_from_ > moved ? words_from_ - moved : 0;
+    retry_.moved_back(moved);
+    words_from_.moved_back(moved);
   }
 
   // True when `count` bytes are held from pos_, or all there are (reads
@@ -155,14 +189,12 @@ class ScannerCore {
   const DfaTables& tables_;
   OutputWriter& out_;
   ScanBuffer buffer_;
-  size_t pos_ = 0;               // start of the current match in the buffer
-  size_t fast_run_blocked_ = 0;  // the program's fast_run refuses positions before this
-  size_t plain_blocked_ = 0;     // no plain span is tried before this
-  size_t longer_blocked_ = 0;    // no longer match is looked for before this
+  size_t pos_ = 0;  // start of the current match in the buffer
+  RetryCursors retry_;
   // A program's words (take_word below): none starts before this position,
   // which the fast paths do not pass; with keep_word_, the word there goes
   // on, and its letters stay as they are.
-  size_t words_from_ = SIZE_MAX;
+  Cursor words_from_{SIZE_MAX};
   bool keep_word_ = false;
   PlainKernels plain_kernels_{};  // of the vector level, chosen when a scan starts
   bool fast_paths_ = true;
@@ -177,13 +209,12 @@ class ScannerCore {
 //  - void custom(uint32_t id, ScannerCore&, Match&): the program's own
 //    action steps;
 //  - size_t solo_run(const uint8_t* p, const uint8_t* end, const uint16_t*
-//    solo, OutputWriter&): converts a run of bytes that are each a whole
-//    match (solo[byte] != 0), returns how many it took;
-//  - size_t fast_run(int condition, const HeldText&, OutputWriter&, size_t&
-//    blocked): takes a run of tokens at the text's start that it can
-//    convert without the automaton, with the same output, and returns its
-//    length (0 for none); `blocked` says for how many bytes from where it
-//    stopped it would refuse to start again;
+//    solo, OutputWriter&): converts a run of bytes from p (with the bytes up
+//    to `end` at hand) that are each a whole match, with the same output as
+//    their rules, and returns how many it took (0 for none): solo bytes
+//    (solo[byte] != 0) whose rule does more than echo, and others that the
+//    program knows stand alone before the byte after them; it is asked at
+//    every such byte and at every byte that is not solo;
 //  - void on_token(int rule, const Match&): called before each action the
 //    scanner runs (tests use it to see the tokens);
 //  - words of the program's own, taken where a word starts before the
@@ -191,7 +222,8 @@ class ScannerCore {
 //    word needs at hand (0: no words); const uint8_t* next_word(const
 //    uint8_t* from, const uint8_t* last, const uint8_t* end) const, the
 //    first place in [from, last) after a character that is no letter
-//    (letter_before) where a word may start (the bytes up to `end` at hand), else `last`; and bool
+//    (letter_before) where a word may start (the bytes up to `end` at
+//    hand), else `last`; and bool
 //    take_word(int condition, const uint8_t* p, const uint8_t* end,
 //    WordTaken&), which decides it with the bytes up to `end` at hand (all
 //    there are, where it is the end of the input). The scanner takes such a
@@ -237,11 +269,50 @@ class Scanner : public ScannerCore {
   void set_marks_window(size_t window) { buffer_.set_marks_window(window); }
 
  private:
-  // Takes tokens from `pos` for as long as each is a run of echoed solo
-  // bytes or a short match whose action is one emit or echo, and returns
-  // where it stopped. Everything it needs is held in locals: the output's
-  // byte stores could otherwise alias the engine's fields.
+  // Takes tokens from `pos` for as long as a fast path decides them and
+  // their actions are quick ones, and returns where it stopped.
   size_t fast_tokens(size_t pos);
+
+  // What the fast loop holds while it runs, in locals: the output's byte
+  // stores could alias the scanner's own fields, which would then be loaded
+  // again after each. (The tables' copy is a const local of its own, as the
+  // plain span is given its address.)
+  struct FastLoop {
+    size_t pos;
+    const uint8_t* bytes;
+    const Mark* marks;
+    size_t held;              // the fast paths' tokens end before this
+    const uint8_t* held_end;  // the end of the bytes held
+    size_t clean;             // the marks before this are known
+    const uint16_t* solo;
+    uint32_t plain_entry;
+    uint32_t word_entry;  // where a word starts
+    bool word_starts;     // the two entries differ
+    const PlainSpanTables* plain;
+    bool spans;
+    RetryCursors retry;
+    const QuickAction* quick;
+    size_t quick_size;
+    OutputWriter& out;
+  };
+  // A token the fast loop decided (rule 0: none).
+  struct FastToken {
+    int rule = 0;
+    size_t length = 0;
+  };
+  // What a step of the fast loop did: took tokens (the loop goes on), took
+  // nothing here (the next step is tried), or ends the loop.
+  enum class Went : uint8_t { kOn, kNext, kEnd };
+
+  // The fast loop's steps, in the order it tries them.
+  Went plain_step(const DfaTables& t, FastLoop& loop);
+  Went solo_step(FastLoop& loop);
+  Went token_step(const DfaTables& t, FastLoop& loop);
+  // The token's parts: a match of one or two bytes, a longer look, and the
+  // quick action.
+  FastToken short_token(const DfaTables& t, const FastLoop& loop, uint32_t entry) const;
+  FastToken looked_token(const DfaTables& t, FastLoop& loop, uint32_t entry);
+  Went carry_out(FastLoop& loop, FastToken token);
 
   // The run from the opened buffer.
   void scan(int condition);
@@ -272,13 +343,11 @@ void Scanner<Program>::run(ByteSource& input, int condition) {
 template <class Program>
 void Scanner<Program>::scan(int condition) {
   pos_ = 0;
-  fast_run_blocked_ = 0;
-  plain_blocked_ = 0;
-  longer_blocked_ = 0;
+  retry_ = {};
   keep_word_ = false;
-  words_from_ = SIZE_MAX;
+  words_from_ = {SIZE_MAX};
   if constexpr (TakesWords<Program>) {
-    if (program_.word_reach() != 0) words_from_ = 0;
+    if (program_.word_reach() != 0) words_from_ = {0};
   }
   plain_kernels_ = plain_kernels();
   condition_ = condition;
@@ -287,13 +356,13 @@ void Scanner<Program>::scan(int condition) {
   for (;;) {
     if (!have_byte()) return;
     if constexpr (TakesWords<Program>) {
-      if (pos_ >= words_from_ && take_word()) continue;
+      if (pos_ >= words_from_.at && take_word()) continue;
     }
     if (fast_paths_) {
       pos_ = fast_tokens(pos_);
       if (!have_byte()) return;
       if constexpr (TakesWords<Program>) {
-        if (pos_ >= words_from_) continue;
+        if (pos_ >= words_from_.at) continue;
       }
     }
     // One token the fast loop left: near the end of the held bytes, a long
@@ -329,168 +398,191 @@ void Scanner<Program>::scan(int condition) {
 template <class Program>
 size_t Scanner<Program>::fast_tokens(size_t pos) {
   constexpr bool kReportsTokens = requires(Program & p, Match & m) { p.on_token(0, m); };
-  constexpr bool kHasSoloRun = requires(Program & p, const uint8_t* b, const uint16_t* t) {
-    p.solo_run(b, b, t, out_);
-  };
-  constexpr bool kHasCustom = requires(Program & p, Match & m) { p.custom(0u, *this, m); };
-  constexpr bool kHasFastRun = requires(Program & p, const HeldText& text, size_t& n) {
-    p.fast_run(0, text, out_, n);
-  };
   const DfaTables t = tables_;
-  const uint8_t* const bytes = buffer_.bytes();
-  const Mark* const marks = buffer_.marks();
-  // The fast paths stop before a word of the program's own may start; a
-  // span reads on past it.
-  const size_t held = std::min(buffer_.held(), words_from_);
-  const uint8_t* const held_end = bytes + buffer_.held();
-  size_t clean = buffer_.clean_end();
-  const uint16_t* const solo = t.solo + (static_cast<size_t>(condition_) << 8);
-  // Where a word starts, the condition may have an entry of its own.
-  const uint32_t plain_entry = t.entry[condition_];
-  const uint32_t word_entry = t.word_entry[condition_];
-  const bool word_starts = word_entry != plain_entry;
-  const Rule* const rules = rules_.data();
-  const QuickAction* const quick_actions = quick_.data();
-  const size_t quick_size = quick_.size();
-  OutputWriter& out = out_;
-  // Plain spans, where the condition has them (the tokens in a span are not
-  // reported one by one, so not to a program that wants them).
   const PlainSpanTables& plain = t.plain[condition_];
-  const bool spans = plain.enabled != 0 && !kReportsTokens;
-  size_t plain_blocked = plain_blocked_;
-  size_t longer_blocked = longer_blocked_;
-  while (pos + 2 < held) {
-    if (spans && pos >= plain_blocked) {
-      uint8_t* const room = out.reserve(kPlainSpanRoom);
-      uint8_t* d = room;
-      size_t blocked;
-      const uint8_t* no_look = bytes + longer_blocked;
-      const size_t taken = plain_span(plain_kernels_, t, condition_, plain, bytes + pos, held_end,
-                                      bytes + held, d, blocked, no_look);
-      if (no_look > bytes + longer_blocked) {
-        longer_blocked = static_cast<size_t>(no_look - bytes);
-        longer_blocked_ = longer_blocked;
-      }
-      out.commit(static_cast<size_t>(d - room));
-      pos += taken;
-      plain_blocked = pos + blocked;
-      plain_blocked_ = plain_blocked;
-      if (taken > 0) continue;
+  FastLoop loop{
+      .pos = pos,
+      .bytes = buffer_.bytes(),
+      .marks = buffer_.marks(),
+      // The fast paths stop before a word of the program's own may start;
+      // a span reads on past it.
+      .held = std::min(buffer_.held(), words_from_.at),
+      .held_end = buffer_.bytes() + buffer_.held(),
+      .clean = buffer_.clean_end(),
+      .solo = t.solo + (static_cast<size_t>(condition_) << 8),
+      .plain_entry = t.entry[condition_],
+      .word_entry = t.word_entry[condition_],
+      .word_starts = t.word_entry[condition_] != t.entry[condition_],
+      .plain = &plain,
+      // The tokens in a span are not reported one by one, so not to a
+      // program that wants them.
+      .spans = plain.enabled != 0 && !kReportsTokens,
+      .retry = retry_,
+      .quick = quick_.data(),
+      .quick_size = quick_.size(),
+      .out = out_,
+  };
+  while (loop.pos + 2 < loop.held) {
+    Went went = plain_step(t, loop);
+    if (went == Went::kNext) went = solo_step(loop);
+    if (went == Went::kNext) went = token_step(t, loop);
+    if (went == Went::kEnd) break;
+  }
+  retry_ = loop.retry;
+  return loop.pos;
+}
+
+// A plain span from loop.pos, where the condition has them.
+template <class Program>
+[[gnu::always_inline]] inline typename Scanner<Program>::Went Scanner<Program>::plain_step(
+    const DfaTables& t, FastLoop& loop) {
+  if (!loop.spans || !loop.retry.plain.allows(loop.pos)) return Went::kNext;
+  uint8_t* const room = loop.out.reserve(kPlainSpanRoom);
+  uint8_t* d = room;
+  size_t blocked;
+  const uint8_t* no_look = loop.bytes + loop.retry.longer.at;
+  const size_t taken = plain_span(plain_kernels_, t, condition_, *loop.plain, loop.bytes + loop.pos,
+                                  loop.held_end, loop.bytes + loop.held, d, blocked, no_look);
+  if (no_look > loop.bytes + loop.retry.longer.at)
+    loop.retry.longer.at = static_cast<size_t>(no_look - loop.bytes);
+  loop.out.commit(static_cast<size_t>(d - room));
+  loop.pos += taken;
+  loop.retry.plain.at = loop.pos + blocked;
+  return taken > 0 ? Went::kOn : Went::kNext;
+}
+
+// A run of solo bytes: copied where their rule only echoes, else the
+// program's to convert (the loop ends where it has no way to); and the
+// program's run of bytes that stand alone from a byte that is not solo.
+template <class Program>
+[[gnu::always_inline]] inline typename Scanner<Program>::Went Scanner<Program>::solo_step(
+    FastLoop& loop) {
+  const uint8_t* const bytes = loop.bytes;
+  const uint16_t* const solo = loop.solo;
+  const uint16_t single = solo[bytes[loop.pos]];
+  if ((single & kSoloEchoOnly) == 0) {
+    if constexpr (requires(Program & p, const uint8_t* b, const uint16_t* s) {
+                    p.solo_run(b, b, s, loop.out);
+                  }) {
+      const size_t taken = program_.solo_run(bytes + loop.pos, bytes + loop.held, solo, loop.out);
+      loop.pos += taken;
+      if (taken > 0) return Went::kOn;
     }
-    const uint16_t single = solo[bytes[pos]];
-    if (single != 0) {
-      if ((single & kSoloEchoOnly) == 0) {
-        if constexpr (kHasSoloRun) {
-          size_t taken = program_.solo_run(bytes + pos, bytes + held, solo, out);
-          if (taken == 0) break;
-          pos += taken;
-          continue;
-        }
-        break;
-      }
-      size_t end = pos + 1;
-      while (end < held && (solo[bytes[end]] & kSoloEchoOnly)) ++end;
-      if constexpr (kReportsTokens) {
-        for (size_t at = pos; at < end; ++at)
-          program_.on_token(solo[bytes[at]] & kSoloRule, Match{bytes + at, 1});
-      }
-      out.write(bytes + pos, end - pos);
-      pos = end;
-      continue;
-    }
-    if constexpr (kHasFastRun) {
-      if (pos >= fast_run_blocked_) {
-        size_t blocked;
-        const HeldText text{bytes + pos, bytes + held};
-        size_t taken = program_.fast_run(condition_, text, out, blocked);
-        pos += taken;
-        fast_run_blocked_ = pos + blocked;
-        if (taken > 0) continue;
-      }
-    }
-    // A match of one or two bytes that the next byte, or a known failed
-    // position, already decides: the same winner as longest_match.
-    const uint32_t entry = word_starts && !letter_before(bytes + pos) ? word_entry : plain_entry;
-    if (pos + 3 > clean) {
-      buffer_.clean_marks(pos, pos + 3 + kCleanAhead);
-      clean = buffer_.clean_end();
-    }
-    const uint32_t s1 = t.next[entry + t.byte_class[bytes[pos]]];
-    const uint16_t info1 = t.info[s1 >> t.shift];
-    const uint32_t s2 = t.next[s1 + t.byte_class[bytes[pos + 1]]];
-    int rule = 0;
-    size_t length = 0;
-    if (s2 == 0 || mark_fails(t, marks[pos + 2], s2)) {
-      rule = info1 & kAcceptRule;
-      length = 1;
-    } else if (const uint16_t info2 = t.info[s2 >> t.shift];
-               (info2 & kAcceptRule) != 0 && ((info1 | info2) & kAccelerated) == 0) {
-      const uint32_t s3 = t.next[s2 + t.byte_class[bytes[pos + 2]]];
-      if (s3 == 0 || mark_fails(t, marks[pos + 3], s3)) {
-        rule = info2 & kAcceptRule;
-        length = 2;
-      }
-    }
-    if (rule != 0) tally(Counter::kShortTokens);
-    if (rule == 0) {
-      // A longer match (a tag, a reference) that the automaton settles
-      // within a short look-ahead, without writing the memo. Where one
-      // look decided nothing, the match loop takes the next tokens (with
-      // the memo), so that a long attempt is not looked at from every
-      // position again.
-      if (pos < longer_blocked) break;
-      tally(Counter::kLooks);
-      const ShortMatch match = longer_match(t, entry, bytes + pos, bytes + held, kLongerLookahead);
-      if (match.rule == 0) {
-        longer_blocked_ = pos + kLongerLookahead;
-        break;
-      }
-      if (match.read_far()) {
-        longer_blocked = pos + match.read;
-        longer_blocked_ = longer_blocked;
-      }
-      if (t.trail_head[match.rule] != 0) break;
-      rule = match.rule;
-      length = match.length;
-    }
-    if (static_cast<size_t>(rule) >= quick_size) break;
-    const QuickAction& quick = quick_actions[rule];
-    if (quick.kind == QuickAction::kNone || (quick.kind == QuickAction::kCustom && !kHasCustom))
+    return single == 0 ? Went::kNext : Went::kEnd;
+  }
+  size_t end = loop.pos + 1;
+  while (end < loop.held && (solo[bytes[end]] & kSoloEchoOnly)) ++end;
+  if constexpr (requires(Program & p, Match & m) { p.on_token(0, m); }) {
+    for (size_t at = loop.pos; at < end; ++at)
+      program_.on_token(solo[bytes[at]] & kSoloRule, Match{bytes + at, 1});
+  }
+  loop.out.write(bytes + loop.pos, end - loop.pos);
+  loop.pos = end;
+  return Went::kOn;
+}
+
+// One token that the automaton decides within a short look, and its quick
+// action.
+template <class Program>
+[[gnu::always_inline]] inline typename Scanner<Program>::Went Scanner<Program>::token_step(
+    const DfaTables& t, FastLoop& loop) {
+  const size_t pos = loop.pos;
+  const uint32_t entry =
+      loop.word_starts && !letter_before(loop.bytes + pos) ? loop.word_entry : loop.plain_entry;
+  if (pos + 3 > loop.clean) {
+    buffer_.clean_marks(pos, pos + 3 + kCleanAhead);
+    loop.clean = buffer_.clean_end();
+  }
+  FastToken token = short_token(t, loop, entry);
+  if (token.rule != 0) {
+    tally(Counter::kShortTokens);
+  } else {
+    token = looked_token(t, loop, entry);
+    if (token.rule == 0) return Went::kEnd;
+  }
+  return carry_out(loop, token);
+}
+
+// A match of one or two bytes that the next byte, or a known failed
+// position, already decides: the same winner as longest_match.
+template <class Program>
+[[gnu::always_inline]] inline typename Scanner<Program>::FastToken Scanner<Program>::short_token(
+    const DfaTables& t, const FastLoop& loop, uint32_t entry) const {
+  const uint8_t* const p = loop.bytes + loop.pos;
+  const Mark* const marks = loop.marks + loop.pos;
+  const uint32_t s1 = t.next[entry + t.byte_class[p[0]]];
+  const uint16_t info1 = t.info[s1 >> t.shift];
+  const uint32_t s2 = t.next[s1 + t.byte_class[p[1]]];
+  if (s2 == 0 || mark_fails(t, marks[2], s2)) return {info1 & kAcceptRule, 1};
+  if (const uint16_t info2 = t.info[s2 >> t.shift];
+      (info2 & kAcceptRule) != 0 && ((info1 | info2) & kAccelerated) == 0) {
+    const uint32_t s3 = t.next[s2 + t.byte_class[p[2]]];
+    if (s3 == 0 || mark_fails(t, marks[3], s3)) return {info2 & kAcceptRule, 2};
+  }
+  return {};
+}
+
+// A longer match (a tag, a reference) that the automaton settles within a
+// short look-ahead, without writing the memo. Where one look decided
+// nothing, or read far, the match loop takes the next tokens (with the
+// memo), so that a long attempt is not looked at from every position
+// again.
+template <class Program>
+[[gnu::always_inline]] inline typename Scanner<Program>::FastToken Scanner<Program>::looked_token(
+    const DfaTables& t, FastLoop& loop, uint32_t entry) {
+  const size_t pos = loop.pos;
+  if (!loop.retry.longer.allows(pos)) return {};
+  tally(Counter::kLooks);
+  const ShortMatch match =
+      longer_match(t, entry, loop.bytes + pos, loop.bytes + loop.held, kLongerLookahead);
+  if (match.rule == 0) {
+    loop.retry.longer.at = pos + kLongerLookahead;
+    return {};
+  }
+  if (match.read_far()) loop.retry.longer.at = pos + match.read;
+  if (t.trail_head[match.rule] != 0) return {};
+  return {match.rule, match.length};
+}
+
+// The decided token's action, where it is a quick one (else the loop ends
+// and the match loop takes the token).
+template <class Program>
+[[gnu::always_inline]] inline typename Scanner<Program>::Went Scanner<Program>::carry_out(
+    FastLoop& loop, FastToken token) {
+  constexpr bool kReportsTokens = requires(Program & p, Match & m) { p.on_token(0, m); };
+  constexpr bool kHasCustom = requires(Program & p, Match & m) { p.custom(0u, *this, m); };
+  const size_t pos = loop.pos;
+  const uint8_t* const bytes = loop.bytes;
+  size_t length = token.length;
+  if (static_cast<size_t>(token.rule) >= loop.quick_size) return Went::kEnd;
+  const QuickAction& quick = loop.quick[token.rule];
+  if constexpr (kReportsTokens) {
+    if (quick.kind != QuickAction::kNone && (quick.kind != QuickAction::kCustom || kHasCustom))
+      program_.on_token(token.rule, Match{bytes + pos, length});
+  }
+  switch (quick.kind) {
+    case QuickAction::kNone:
+      return Went::kEnd;
+    case QuickAction::kEmit:
+      quick.form.put(loop.out.reserve(4));
+      loop.out.commit(quick.form.length());
       break;
-    if constexpr (kReportsTokens) program_.on_token(rule, Match{bytes + pos, length});
-    if (quick.kind == QuickAction::kEmit) {
-      uint8_t* d = out.reserve(4);
-      std::memcpy(d, quick.utf8, 4);
-      out.commit(quick.length);
-      if constexpr (!kReportsTokens) {
-        if (length == 1 && pos + 3 < clean && marks[pos + 3] != 0) {
-          pos = memo_run(pos + 1, clean, held);
-          continue;
-        }
-      }
-    } else if (quick.kind == QuickAction::kEcho) {
-      if (held - pos >= kLongerLookahead) {
+    case QuickAction::kEcho:
+      if (loop.held - pos >= kLongerLookahead) {
         // A match is at most kLongerLookahead bytes here: one copy of fixed
         // length into room reserved for it.
-        uint8_t* d = out.reserve(kLongerLookahead);
+        uint8_t* d = loop.out.reserve(kLongerLookahead);
         std::memcpy(d, bytes + pos, kLongerLookahead);
-        out.commit(length);
+        loop.out.commit(length);
       } else {
-        out.write(bytes + pos, length);
+        loop.out.write(bytes + pos, length);
       }
-      if constexpr (!kReportsTokens) {
-        // A one-byte token inside a long run that the match loop has read
-        // past: the memo decides the tokens after it (memo_tokens.h).
-        if (length == 1 && pos + 3 < clean && marks[pos + 3] != 0) {
-          pos = memo_run(pos + 1, clean, held);
-          continue;
-        }
-      }
-    } else if (quick.kind == QuickAction::kState) {
+      break;
+    case QuickAction::kState:
       // The match is echoed or given back, and the condition changes: the
       // entry state and tables held here no longer apply.
       if (quick.echo)
-        out.write(bytes + pos, length);
+        loop.out.write(bytes + pos, length);
       else
         length = 0;
       if (quick.state.op == Op::kPushState)
@@ -499,20 +591,30 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
         pop_state();
       else
         begin_state(static_cast<int>(quick.state.arg));
-      return pos + length;
-    } else if constexpr (kHasCustom) {
-      // A program step may change the start condition: then the entry
-      // state and solo table held here no longer apply.
-      const int condition = condition_;
-      Match match{bytes + pos, length};
-      program_.custom(rules[rule - 1].action.steps[0].arg, *this, match);
-      pos += match.length;
-      if (condition_ != condition) return pos;
-      continue;
-    }
-    pos += length;
+      loop.pos = pos + length;
+      return Went::kEnd;
+    case QuickAction::kCustom:
+      if constexpr (kHasCustom) {
+        // A program step may change the start condition: then the entry
+        // state and solo table held here no longer apply.
+        const int condition = condition_;
+        Match match{bytes + pos, length};
+        program_.custom(rules_[token.rule - 1].action.steps[0].arg, *this, match);
+        loop.pos = pos + match.length;
+        return condition_ != condition ? Went::kEnd : Went::kOn;
+      }
+      return Went::kEnd;
   }
-  return pos;
+  // A one-byte token inside a long run that the match loop has read past:
+  // the memo decides the tokens after it (memo_tokens.h).
+  if constexpr (!kReportsTokens) {
+    if (length == 1 && pos + 3 < loop.clean && loop.marks[pos + 3] != 0) {
+      loop.pos = memo_run(pos + 1, loop.clean, loop.held);
+      return Went::kOn;
+    }
+  }
+  loop.pos = pos + length;
+  return Went::kOn;
 }
 
 template <class Program>
@@ -534,7 +636,7 @@ bool Scanner<Program>::take_word() {
       if (end > pos_) {
         out_.write(bytes + pos_, end - pos_);
         pos_ = end;
-        words_from_ = pos_;
+        words_from_ = {pos_};
         return true;
       }
     }
@@ -562,7 +664,7 @@ bool Scanner<Program>::take_word() {
           out_.write(reinterpret_cast<const uint8_t*>(word.written.data()), word.written.size());
         pos_ += word.length;
         keep_word_ = word.stays;
-        words_from_ = pos_;
+        words_from_ = {pos_};
         return true;
       }
       bytes = buffer_.bytes();
@@ -571,11 +673,11 @@ bool Scanner<Program>::take_word() {
     // letter. The test reads the byte after it too, so the last byte held
     // is tested again when more are read.
     const size_t last = more ? buffer_.held() - 1 : buffer_.held();
-    words_from_ = pos_ + 1 < last
-                      ? static_cast<size_t>(program_.next_word(bytes + pos_ + 1, bytes + last,
-                                                               bytes + buffer_.held()) -
-                                            bytes)
-                      : pos_ + 1;
+    words_from_ = {pos_ + 1 < last
+                       ? static_cast<size_t>(program_.next_word(bytes + pos_ + 1, bytes + last,
+                                                                bytes + buffer_.held()) -
+                                             bytes)
+                       : pos_ + 1};
   }
   return false;
 }

@@ -31,13 +31,6 @@ struct ShortMatch {
   bool read_far() const { return read > 2 * length + kShortLookahead; }
 };
 
-// The held text from a match start on, as a fast path sees it: the bytes up
-// to `end`.
-struct HeldText {
-  const uint8_t* p;
-  const uint8_t* end;
-};
-
 // A jump that reached the end of a look's steps goes on to `far` (a long
 // tag): where it lands, and the end of the steps then, two bytes on. Out
 // of line: inlined, it cost the steps of every look their registers.

@@ -22,9 +22,10 @@ namespace lex {
 struct PlainSpanTables {
   // 0 when plain spans are off in this condition.
   uint32_t enabled;
-  // form[b]: what byte b writes in a span: up to three bytes from the low
-  // end, their count in bits 24-31. The lead byte of a two-byte token
-  // writes nothing and its continuation byte the token's output.
+  // form[b]: what byte b writes in a span, a PackedForm word
+  // (packed_form.h: up to three bytes from the low end, their count in bits
+  // 24-31). The lead byte of a two-byte token writes nothing and its
+  // continuation byte the token's output.
   const uint32_t* form;  // [256]
   // The same as byte planes for the vector writers: each form's first
   // byte, its second, its third, and its length.
@@ -112,8 +113,8 @@ struct DfaTables {
   // memo_first[2 * (condition * 256 + byte)]: the state after `byte` from
   // the condition's entry, and then the output of the rule that state
   // accepts when that rule only echoes or emits one code point (of at most
-  // three bytes) and has no trailing context: its bytes from the low end,
-  // their count in bits 24-31; else 0. The memo's token loops
+  // three bytes) and has no trailing context, as a PackedForm word; else
+  // 0. The memo's token loops
   // (memo_tokens.h) take a token's first byte with this one lookup.
   const uint32_t* memo_first;  // [2 * condition_count * 256]
 
@@ -129,27 +130,18 @@ struct DfaTables {
   // Plain spans, per start condition (above).
   const PlainSpanTables* plain;  // [condition_count]
 
-  // Bytes that stand alone: bit c % 64 of alone[alone_row[condition * 256
-  // + b] + c / 64] is set when the byte b, at the start of a match in that
-  // condition, is the whole match because the automaton dies on the byte c
-  // after it (a "<" before a blank, say). Equal rows are stored once; row 0
-  // is all zero and serves the solo bytes, which stand alone before any.
-  const uint32_t* alone_row;  // [condition_count * 256]
-  const uint64_t* alone;      // [rows * 4]
-
   // rule_output[rule]: what a fast path may write for a match of the rule
   // without running its action: kEchoOutput when the action only echoes,
-  // the code point's bytes (low end first, their count in bits 24-31) when
-  // it only emits one of at most three bytes, 0 for any other action. For a
-  // rule with trailing context it is the output of the match once cut to
-  // its head (trail_head).
+  // the code point's PackedForm word when it only emits one of at most
+  // three bytes, 0 for any other action. For a rule with trailing context
+  // it is the output of the match once cut to its head (trail_head).
   const uint32_t* rule_output;  // [rule_count + 1]
 
   // Entry state of each start condition where a word starts: the character
   // before the match is no letter (letter_before), or there is none. It
   // equals `entry` in a condition none of whose rules needs a word start
-  // (\< in a pattern). In the others, solo, memo_first and alone say
-  // nothing of the bytes on which the two entries go apart, and a plain
+  // (\< in a pattern). In the others, solo and memo_first say nothing of
+  // the bytes on which the two entries go apart, and a plain
   // span's back-off tells the starts that need a word start (kBackAtWord).
   const uint32_t* word_entry;  // [condition_count]
 };
