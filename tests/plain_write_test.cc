@@ -63,9 +63,8 @@ Forms random_forms(std::mt19937& random, unsigned three) {
   return forms;
 }
 
-// What `write` writes, the bytes it stored past its end and up to the
-// slack included: the slack itself is left out, anything past it is kept
-// to show a store beyond it.
+// What `write` writes, and a note after it where it stored anything more
+// than 64 bytes past its end.
 std::string written(PlainWriter write, const Forms& forms, const std::vector<uint8_t>& text,
                     const std::vector<PlainDigraph>& digraphs) {
   std::vector<uint8_t> out(3 * text.size() + 2 * kStoreSlack, kUnwritten);
@@ -119,7 +118,7 @@ TEST(PlainWrite, VectorWritersAgreeWithScalarOnRandomFormsAndDigraphs) {
   std::mt19937 random(20270105);
   const size_t lengths[] = {1,   7,   15,  16,  17,  48,  63,  64,   65,
                             100, 127, 128, 129, 191, 192, 193, 1024, 1100};
-  // Three-byte forms: none, rare (one block in a few), common.
+  // Forms of three bytes per thousand: none, one block in a few, most blocks.
   const unsigned threes[] = {0, 4, 30, 300};
   const unsigned digraph_every[] = {1000000, 40, 5, 2};
   for (int round = 0; round < 40; ++round)
