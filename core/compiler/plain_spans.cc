@@ -69,7 +69,7 @@ constexpr uint8_t kDigraph = 2;
 PlainSpanData off() {
   PlainSpanData data;
   data.form.assign(256, 0);
-  data.form_planes.assign(3 * 256, 0);
+  data.form_planes.assign(4 * 256, 0);
   data.inside.assign(256, 0);
   data.first.assign(256, kStopBits);
   data.second.assign(256, kStopBits);
@@ -135,11 +135,12 @@ PlainSpanData plain_condition(const CompiledRuleSet& compiled, int condition) {
     if (unit_lead[b]) data.form[b] = 0;
     data.inside[b] = unit_cont[b];
   }
-  data.form_planes.assign(3 * 256, 0);
+  data.form_planes.assign(4 * 256, 0);
   for (int b = 0; b < 256; ++b) {
     data.form_planes[b] = static_cast<uint8_t>(data.form[b]);
     data.form_planes[256 + b] = static_cast<uint8_t>(data.form[b] >> 8);
-    data.form_planes[512 + b] = static_cast<uint8_t>(PackedForm{data.form[b]}.length());
+    data.form_planes[512 + b] = static_cast<uint8_t>(data.form[b] >> 16);
+    data.form_planes[768 + b] = static_cast<uint8_t>(PackedForm{data.form[b]}.length());
   }
   for (int x = 0; x < 256; ++x) {
     for (int y = 0; y < 256; ++y) {

@@ -14,7 +14,7 @@ namespace lex {
 struct PlainSpanData {
   bool enabled = false;
   std::vector<uint32_t> form;        // [256]
-  std::vector<uint8_t> form_planes;  // [3 * 256]
+  std::vector<uint8_t> form_planes;  // [4 * 256]
   std::vector<uint8_t> inside;       // [256]
   std::vector<uint16_t> first;       // [256]
   std::vector<uint16_t> second;      // [256]

@@ -28,8 +28,8 @@ struct PlainSpanTables {
   // continuation byte the token's output.
   const uint32_t* form;  // [256]
   // The same as byte planes for the vector writers: each form's first
-  // byte, its second byte, and its length (3 for a form of three bytes).
-  const uint8_t* form_planes;  // [3 * 256]
+  // byte, its second, its third, and its length.
+  const uint8_t* form_planes;  // [4 * 256]
   // inside[b]: b continues a two-byte token, so no span starts at it.
   const uint8_t* inside;  // [256]
   // The test of the bytes x, y at t and t + 1, b = first[x] & second[y]:
