@@ -95,6 +95,10 @@ if(FILTERS_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6")
+  # Release programs carry the C++ runtime (programs/CMakeLists.txt).
+  if(FILTERS_STATIC_CXX_RUNTIME AND CMAKE_BUILD_TYPE STREQUAL "Release")
+    set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS "libc6")
+  endif()
 endif()
 # The dates in the package: SOURCE_DATE_EPOCH from the environment when
 # cpack runs, else the one found at configure time (the environment's then,

@@ -79,7 +79,8 @@ void read_word_lists() {
     if (!file && !file.eof()) fail("ERROR: Could not open \"%s\".  Exiting.\n", name.c_str());
     try {
       std::vector<kirilex::WordEntry> more = kirilex::parse_word_list(text, name);
-      entries.insert(entries.end(), more.begin(), more.end());
+      entries.insert(entries.end(), std::make_move_iterator(more.begin()),
+                     std::make_move_iterator(more.end()));
     } catch (const kirilex::WordListError& error) {
       fail("ERROR: %s.  Exiting.\n", error.what());
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/runtime/simd_level.h"
+#include "python/large_pages.h"
 #include "python/unicode_kernels.h"
 #include "python/unlocked.h"
 
@@ -88,6 +89,7 @@ PyObject* decode_utf8(std::string_view bytes, const char* errors, bool release_l
   bool valid;
   {
     MaybeUnlocked unlocked(release_lock);
+    ask_for_large_pages(PyUnicode_DATA(text), shape.length * PyUnicode_KIND(text));
     switch (PyUnicode_KIND(text)) {
       case PyUnicode_1BYTE_KIND: {
         Py_UCS1* out = PyUnicode_1BYTE_DATA(text);

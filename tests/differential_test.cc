@@ -109,8 +109,10 @@ struct CustomSteps {
   std::function<ReferenceCustom()> reference;
 };
 
-// The engine's result for `input` read in blocks of 1, 3 and 8192 bytes must
-// equal the reference's. Returns false (after reporting the case) when not.
+// The engine's result for `input` read in blocks of 1, 3 and 8192 bytes,
+// and with the marks of long attempts sampled a few positions behind their
+// heads, must equal the reference's. Returns false (after reporting the
+// case) when not.
 // The rules of the reference tokens are added to `won` when it is given.
 bool agree(const RuleSet& rules, const CompiledRules& compiled, const ReferenceMatcher& reference,
            const std::string& input, int condition = 0, const CustomSteps& customs = {},
@@ -125,16 +127,27 @@ bool agree(const RuleSet& rules, const CompiledRules& compiled, const ReferenceM
   }
   if (won != nullptr)
     for (const Token& token : expected.tokens) won->insert(token.rule);
-  for (int block : {1, 3, 8192}) {
-    ScanResult actual =
-        scan(compiled, input, block, condition, customs.engine ? customs.engine() : nullptr);
+  const struct {
+    int block;
+    size_t marks_window;
+  } runs[] = {{1, ScanBuffer::kMarksWindow},
+              {3, ScanBuffer::kMarksWindow},
+              {8192, ScanBuffer::kMarksWindow},
+              {3, 5},
+              {8192, 40}};
+  for (const auto [block, marks_window] : runs) {
+    HarnessScanner scanner(compiled);
+    scanner.set_marks_window(marks_window);
+    const ScanResult& actual =
+        scanner.scan(input, block, condition, customs.engine ? customs.engine() : nullptr);
     if (actual.tokens == expected.tokens && actual.output == expected.output) continue;
     size_t first = 0;
     while (first < actual.tokens.size() && first < expected.tokens.size() &&
            actual.tokens[first] == expected.tokens[first])
       ++first;
-    ADD_FAILURE() << "engine and reference differ (block size " << block << ", start condition "
-                  << condition << ", first differing token #" << first << ")\nrules:\n"
+    ADD_FAILURE() << "engine and reference differ (block size " << block << ", marks window "
+                  << marks_window << ", start condition " << condition
+                  << ", first differing token #" << first << ")\nrules:\n"
                   << describe_rules(rules) << "input (" << input.size() << " bytes): \""
                   << shortened(printable(input))
                   << "\"\nengine tokens:    " << shortened(describe(actual.tokens))
@@ -596,7 +609,8 @@ TEST(ProgramRuleSets, TransliteratorOnRandomInputs) {
         // Now and then an element that keeps its content, or a tag with a
         // value in single quotation marks, which pieces rarely make.
         if (n % 7 != 0) return std::string();
-        return std::string(n % 2 ? "<b lang=en>a<i lang=sr>b<b>" : "<a title='a``b&amp;' href=\"x>\" alt=x>");
+        return std::string(n % 2 ? "<b lang=en>a<i lang=sr>b<b>"
+                                 : "<a title='a``b&amp;' href=\"x>\" alt=x>");
       });
 }
 

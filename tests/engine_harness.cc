@@ -47,6 +47,8 @@ HarnessScanner::HarnessScanner(const CompiledRules& compiled)
 
 HarnessScanner::~HarnessScanner() = default;
 
+void HarnessScanner::set_marks_window(size_t window) { parts_->scanner.set_marks_window(window); }
+
 const ScanResult& HarnessScanner::scan(const std::string& input, int block_size, int condition,
                                        const CustomHandler& custom, bool record_tokens) {
   Parts& p = *parts_;

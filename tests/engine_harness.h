@@ -65,6 +65,11 @@ class HarnessScanner {
   HarnessScanner(const HarnessScanner&) = delete;
   HarnessScanner& operator=(const HarnessScanner&) = delete;
 
+  // Keeps whole marks for only `window` positions behind the head of a
+  // long match attempt (ScanBuffer::set_marks_window), so that short
+  // inputs reach the sampled marks further back.
+  void set_marks_window(size_t window);
+
   // As scan(); the result stays valid until the next call.
   const ScanResult& scan(const std::string& input, int block_size = 8192, int condition = 0,
                          const CustomHandler& custom = nullptr, bool record_tokens = true);

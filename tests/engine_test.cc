@@ -234,6 +234,10 @@ TEST(Engine, AttemptsOutOfStepStayLinear) {
   // other's failed marks, and the line would be read again from every
   // start. The match loop must read each byte a bounded number of times,
   // however long the line, and the tokens stay those of the plain loop.
+  // Where all but a few marks behind each attempt are sampled, a later
+  // attempt that meets an earlier one reads on to the next sample, which
+  // costs about one more read of each byte per line of attempts: within
+  // six.
   struct Case {
     const char* name;
     std::vector<Rule> rules;
@@ -278,9 +282,17 @@ TEST(Engine, AttemptsOutOfStepStayLinear) {
         input += line;
         expected += line_out;
       }
-      const ScanResult result = scan(compiled, input);
-      EXPECT_EQ(result.output, expected) << c.name << ", " << repeats;
-      EXPECT_LE(result.examined, 4 * input.size()) << c.name << ", " << repeats;
+      const struct {
+        size_t window, reads_per_byte;
+      } runs[] = {{ScanBuffer::kMarksWindow, 4}, {16, 6}};
+      for (const auto [window, reads_per_byte] : runs) {
+        HarnessScanner scanner(compiled);
+        scanner.set_marks_window(window);
+        const ScanResult& result = scanner.scan(input);
+        EXPECT_EQ(result.output, expected) << c.name << ", " << repeats << ", window " << window;
+        EXPECT_LE(result.examined, reads_per_byte * input.size())
+            << c.name << ", " << repeats << ", window " << window;
+      }
     }
   }
 }

@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -493,6 +495,44 @@ TEST(StrayOpener, TheTextHeldCostsAboutItsOwnBytes) {
     EXPECT_EQ(result.status, 0);
     EXPECT_LE(result.peak_kib, static_cast<long>(kSize * 3 / 2 / 1024 + 8192));
   }
+}
+
+// A look-ahead that steps, byte by byte, through states that no block
+// search skips, to the end of the input: in kirilex, a dotted name that
+// might still become an address; in recodex, a meta tag whose every other
+// byte may begin its charset. The attempt's marks behind its head are
+// sampled, so the text held costs about its own bytes here too.
+TEST(StrayOpener, AStepwiseLookAheadCostsAboutItsOwnBytes) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizers' own memory would be measured";
+  constexpr size_t kSize = 12u << 20;
+  const std::string dir = testing_support::make_temp_dir();
+  const std::string input = dir + "/input";
+  const struct {
+    const std::string& program;
+    std::string option, head, repeated;
+  } runs[] = {{kKirilex, "-nosig", "", "ab.cd."}, {kRecodex, "-cp1250", "x<meta ", "ch"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.program + " " + run.head + run.repeated);
+    {
+      std::ofstream out(input, std::ios::binary);
+      out << run.head;
+      std::string block;
+      while (block.size() < 4096) block += run.repeated;
+      for (size_t written = 0; written < kSize; written += block.size()) out << block;
+    }
+    // A child's peak counts the pages it shares with this process until
+    // its exec: those of memory that earlier tests freed go back first,
+    // and no output is read in here.
+    malloc_trim(0);
+    RunOptions options;
+    options.stdin_path = input;
+    options.stdout_path = "/dev/null";
+    const RunResult result = run_program(run.program, {run.option}, options);
+    std::remove(input.c_str());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_LE(result.peak_kib, static_cast<long>(kSize * 3 / 2 / 1024 + 8192));
+  }
+  rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -52,17 +52,20 @@ INSTANTIATE_TEST_SUITE_P(
         // Words made with a prefix: their own beginnings, from the word list.
         Case{"mikroinjekcija mikroinjekcioni neinjekcioni hiperkonjugacija",
              "микроинјекција микроинјекциони неинјекциони хиперконјугација"},
-        // A word start after a digit and after punctuation.
-        Case{"3injekcije (injekcija) -Tanjug", "3инјекције (инјекција) -Танјуг"}));
+        // A word start after a digit and after punctuation, of one byte
+        // and of several (quotation marks, a dash, a no-break space).
+        Case{"3injekcije (injekcija) -Tanjug", "3инјекције (инјекција) -Танјуг"},
+        Case{"„injekcija“ —injekcija °Tanjug\u00A0injekcija",
+             "„инјекција“ —инјекција °Танјуг\u00A0инјекција"}));
 
 // A beginning says nothing of the words it stands inside, nor after a
-// letter of two bytes; and a split that only a typing error of the word
+// letter of two bytes, Latin or Cyrillic; and a split that only a typing error of the word
 // list spells so (ponjedeljak, one line of it) is not taken.
-INSTANTIATE_TEST_SUITE_P(NoFalseSplits, Dictionary,
-                         ::testing::Values(Case{"Kašenjenje manjog Stanjug avanjed",
-                                                "Кашењење мањог Стањуг авањед"},
-                                           Case{"šinjekcija Ćinjekcija", "шињекција Ћињекција"},
-                                           Case{"ponjedeljak anjon", "поњедељак ањон"}));
+INSTANTIATE_TEST_SUITE_P(
+    NoFalseSplits, Dictionary,
+    ::testing::Values(Case{"Kašenjenje manjog Stanjug avanjed", "Кашењење мањог Стањуг авањед"},
+                      Case{"šinjekcija Ćinjekcija жinjekcija", "шињекција Ћињекција жињекција"},
+                      Case{"ponjedeljak anjon", "поњедељак ањон"}));
 
 INSTANTIATE_TEST_SUITE_P(JoinedDigraphs, Dictionary,
                          ::testing::Values(Case{"njegov konj ljubav džep", "његов коњ љубав џеп"},
@@ -113,8 +116,8 @@ TEST(DictionaryReads, AWordAcrossReads) {
     EXPECT_EQ(run(p + "Injekcija nadže.", true, true), p + "Инјекција надже.") << pad;
   }
   for (int32_t block : {1, 2, 3})
-    EXPECT_EQ(run("a injekcija nadže konjugacija kanjon", false, true, block),
-              "а инјекција надже конјугација кањон")
+    EXPECT_EQ(run("a injekcija nadže konjugacija kanjon „injekcija —nadže.", false, true, block),
+              "а инјекција надже конјугација кањон „инјекција —надже.")
         << block;
 }
 

@@ -84,7 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Only where a word starts, and not in a case form of its own.
         WordCase{"xPinjin ćFacebook PiNjIn", "xPinjin ћФацебоок ПиЊИн"},
         // After punctuation, a digit and at the end of the input.
-        WordCase{"(Pinjin) 3Pinjin Pinjin", "(Пинјин) 3Пинјин Пинјин"}));
+        WordCase{"(Pinjin) 3Pinjin Pinjin", "(Пинјин) 3Пинјин Пинјин"},
+        // After characters of several bytes that are no letters, where a
+        // word that stays and a whole word end too; not after a Cyrillic
+        // letter.
+        WordCase{"„Pinjin“ —Pinjin\u00A0Pinjin", "„Пинјин“ —Пинјин\u00A0Пинјин"},
+        WordCase{"Facebook—pinjin Tanjug„ жPinjin", "Facebook—пинјин Танјуг„ жПињин"}));
 
 // Where text is not converted, or the rules keep more than the word as it
 // is, the list has nothing to do.
@@ -115,9 +120,11 @@ TEST(Words, ToLatinTheOtherWay) {
 // at every vector level, in reads of every size.
 TEST(Words, FastPathsAgreeWithTheAutomatonAlone) {
   std::string input;
-  const char* const pieces[] = {"Pinjin ",    "Facebooku, ",    "<b>Tanjug</b> ",  "konj i ",
-                                "injektor. ", "www.pinjin.rs ", "njegov Pinjina\n"};
-  for (int i = 0; i < 3000; ++i) input += pieces[(i * 7 + i / 5) % 7];
+  const char* const pieces[] = {
+      "Pinjin ",          "Facebooku, ",       "<b>Tanjug</b> ",
+      "konj i ",          "injektor. ",        "www.pinjin.rs ",
+      "njegov Pinjina\n", "„Pinjin“ —Tanjug ", "Facebook—pinjin\u00A0žPinjin "};
+  for (int i = 0; i < 3000; ++i) input += pieces[(i * 7 + i / 5) % 9];
   for (bool text_mode : {false, true}) {
     const std::string expected =
         convert(input, kList, text_mode, false, false, {.fast_paths = false, .block_size = 8192});

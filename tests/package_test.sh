@@ -51,14 +51,26 @@ fail() {
   fail "Maintainer is '$(dpkg-deb -f "$deb" Maintainer)', not '$maintainer'"
 [[ $(dpkg-deb -f "$deb" Homepage) == "$homepage" ]] ||
   fail "Homepage is '$(dpkg-deb -f "$deb" Homepage)', not '$homepage'"
+dpkg-deb -x "$deb" "$work/root"
+bin=$work/root/usr/bin
+
+# The programs use the system's C library, and its C++ library where they
+# were linked with it (a release build carries the C++ runtime itself): the
+# package depends on the ones they need and on no other.
 depends=$(dpkg-deb -f "$deb" Depends)
-# The programs use the system's C and C++ libraries.
+needs_cxx=no
+for program in "$bin/recodex" "$bin/kirilex"; do
+  readelf -d "$program" | grep -q 'NEEDED.*\[libstdc++\.so\.6\]' && needs_cxx=yes
+done
 for library in libc6 libstdc++6; do
   pattern="(^|, )${library//+/\\+}( |,|$)"
-  [[ $depends =~ $pattern ]] || fail "Depends '$depends' lacks $library"
+  if [[ $library == libc6 || $needs_cxx == yes ]]; then
+    [[ $depends =~ $pattern ]] || fail "Depends '$depends' lacks $library"
+  else
+    [[ ! $depends =~ $pattern ]] || fail "Depends '$depends' names $library, which no program needs"
+  fi
 done
 
-dpkg-deb -x "$deb" "$work/root"
 doc=usr/share/doc/serbian-filters
 for path in usr/bin/recodex usr/bin/kirilex usr/share/man/man1/recodex.1.gz \
   usr/share/man/man1/kirilex.1.gz $doc/README.md $doc/copyright $doc/changelog.gz \
@@ -73,7 +85,6 @@ done
 gzip -dc "$work/root/$doc/changelog.gz" | head -1 | grep -q '^serbian-filters (' ||
   fail "changelog.gz does not begin with an entry for serbian-filters"
 
-bin=$work/root/usr/bin
 if "$bin/recodex" -cp1250 <"$examples/primer-cp1250.html" 2>/dev/null >"$work/utf8.html" &&
   "$bin/kirilex" <"$work/utf8.html" 2>/dev/null >"$work/cyr.html"; then
   cmp -s "$work/cyr.html" "$expected_cyr" ||

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
+
+#include "core/runtime/word_chars.h"
 
 namespace lex::testing {
 
@@ -248,11 +251,12 @@ ReferenceMatcher::Choice ReferenceMatcher::choose(std::string_view input, size_t
   const std::vector<size_t>& candidates =
       start == input.size() ? at_end_[condition]
                             : at_byte_[condition * 256 + static_cast<unsigned char>(input[start])];
-  // A word starts where the byte before is no ASCII letter and no byte of
-  // a multi-byte character, or at the start of the input.
-  const unsigned char before = start > 0 ? static_cast<unsigned char>(input[start - 1]) : ' ';
+  // A word starts where the character before is no letter, or at the
+  // start of the input.
+  std::string before =
+      "    " + std::string(input.substr(start >= 4 ? start - 4 : 0, std::min<size_t>(start, 4)));
   const bool word_start =
-      before < 0x80 && !((before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z'));
+      !lex::letter_before(reinterpret_cast<const uint8_t*>(before.data()) + before.size());
   for (size_t index : candidates) {
     const ParsedRule& parsed = rules_[index];
     if (parsed.pattern.word_start && !word_start) continue;

@@ -82,8 +82,8 @@ class Transliterator {
     words_ = words != nullptr && !words->empty() ? words : nullptr;
   }
   size_t word_reach() const { return words_ != nullptr ? words_->longest() + 1 : 0; }
-  bool may_take_word(const uint8_t* p, const uint8_t* end) const {
-    return words_->may_match(p, end);
+  const uint8_t* next_word(const uint8_t* from, const uint8_t* last, const uint8_t* end) const {
+    return words_->next_start(from, last, end);
   }
   bool take_word(int condition, const uint8_t* p, const uint8_t* end, lex::WordTaken& taken) const;
 

@@ -20,8 +20,9 @@
 // Cyrillic side is matched and the Latin side written; the words that stay
 // have nothing to do there.
 //
-// The entries are held in a trie over the small forms of their bytes, which
-// a run consults only at word starts.
+// The entries are held in a trie over the bytes of their small forms (the
+// input's letters are made small as it is walked, and the case form is
+// checked where an entry ends), which a run consults only at word starts.
 #pragma once
 
 #include <cstddef>
@@ -73,7 +74,7 @@ class WordList {
   // that stay are left out.
   WordList(const std::vector<WordEntry>& entries, bool to_latin);
 
-  bool empty() const { return forms_.empty(); }
+  bool empty() const { return entries_.empty(); }
   // The longest entry, in bytes: a match needs that many bytes and one more
   // at hand (or the end of the input).
   size_t longest() const { return longest_; }
@@ -85,44 +86,65 @@ class WordList {
   // With `ran_out`, whether the walk read up to `end`.
   bool match(const uint8_t* p, const uint8_t* end, WordMatch& found, bool* ran_out = nullptr) const;
 
-  // Whether an entry may match at p, where a word starts, with the bytes
-  // up to `end` at hand: it does, or the bytes at hand do not tell.
+  // The first place in [from, last) where a word starts (the character
+  // before it, whose four bytes before `from` are read, is no letter) and an
+  // entry may match: one does,
+  // or the bytes at hand, up to `end`, do not tell. `last` when there is
+  // none.
+  const uint8_t* next_start(const uint8_t* from, const uint8_t* last, const uint8_t* end) const;
+
+ private:
+  // Whether an entry may match at p, where a word starts.
   bool may_match(const uint8_t* p, const uint8_t* end) const {
-    if ((first_pairs_[pair_key(p)] >> (p[1] & 7) & 1) == 0 && !single_[p[0]]) return false;
+    if (p + 1 < end ? (first_pairs_[pair_key(p)] >> (p[1] & 7) & 1) == 0 : !single_[p[0]])
+      return false;
     WordMatch found;
     bool ran_out;
     return match(p, end, found, &ran_out) || ran_out;
   }
-
- private:
-  struct Form {
-    std::string written;  // what is written for one case form of an entry
-    bool stays;           // or the input itself
-    bool whole;
-  };
   static size_t pair_key(const uint8_t* p) { return static_cast<size_t>(p[0]) << 5 | (p[1] >> 3); }
 
-  // The trie over the forms' bytes: node 0 is the root; a node's children
-  // are the range [first_child, first_child + child_count) of `edges`,
-  // ordered by byte.
-  struct Node {
-    uint32_t first_child = 0;
-    uint32_t child_count = 0;
-    int32_t form = -1;  // the form that ends here, -1 for none
+  // One entry, in the direction of the run: its key is the small form of
+  // the side that is matched (`from`), which the trie holds.
+  struct Entry {
+    uint32_t from;            // the matched side as written, at text_[from]
+    uint32_t length;          // its bytes, those of each case form
+    uint32_t written;         // what is written for each case form, one
+    uint32_t written_length;  // after the other at text_[written]
+    int32_t next_same = -1;   // the next entry of the list with the same key
+    bool stays;               // the input is written
+    bool whole;
   };
-  struct Edge {
-    uint8_t byte;
-    uint32_t node;
-  };
-  std::vector<Node> nodes_;
-  std::vector<Edge> edges_;
-  std::vector<uint32_t> root_ = std::vector<uint32_t>(256, 0);  // the root's child by byte
-  std::vector<Form> forms_;
+  // Which case form of `entry` the input at p is (the key's bytes, `small`,
+  // at hand), as the list's order of forms has it; -1 for none.
+  int case_form(const Entry& entry, const uint8_t* p, const uint8_t* small) const;
+
+  // The trie over the keys, its nodes level by level: the children of node
+  // n are the nodes [first_child_[n], first_child_[n + 1]), ordered by
+  // their byte, label_[child]. A key ends at node n where bit n % 64 of
+  // ends_[n / 64] is set; its first entry is heads_[k], k the keys that end
+  // at the nodes before (ends_before_[n / 64] of them before node n & ~63).
+  // The root, node 0, has its children by byte in root_.
+  std::vector<uint32_t> first_child_;
+  std::vector<uint8_t> label_;
+  std::vector<uint64_t> ends_;
+  std::vector<uint32_t> ends_before_;
+  std::vector<uint32_t> heads_;
+  std::vector<uint32_t> root_ = std::vector<uint32_t>(256, 0);
+  // The nodes of the first levels, where most have many children, have
+  // them as a bit map by byte too: node n < bits_.size() / 4 has the child
+  // of byte b when bit b of bits_[4n..4n+3] is set, the one after as many
+  // children as there are bits before it.
+  std::vector<uint64_t> bits_;
+  std::vector<Entry> entries_;
+  std::string text_;  // the entries' bytes
   size_t longest_ = 0;
-  // Bit (second byte & 7) of first_pairs_[first << 5 | second >> 3]: a form
-  // begins with these two bytes; single_[b]: a form is the one byte b.
+  // Bit (second byte & 7) of first_pairs_[first << 5 | second >> 3]: a case
+  // form of an entry begins with these two bytes; single_[b]: one is the
+  // one byte b.
   std::vector<uint8_t> first_pairs_ = std::vector<uint8_t>(256 * 32, 0);
   std::vector<uint8_t> single_ = std::vector<uint8_t>(256, 0);
+  bool letters_first_ = true;  // every entry begins with an ASCII letter or a byte of 0x80 or more
 };
 
 }  // namespace kirilex

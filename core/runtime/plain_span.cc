@@ -64,8 +64,8 @@ inline uint32_t digraph_at(const PlainSpanTables& t, const uint8_t* h, size_t& l
 // back-off look at the byte before (a condition without spends nothing).
 template <bool kWordStarts>
 size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
-            const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
-            size_t& blocked, const uint8_t*& no_look) {
+            const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, const uint8_t* until,
+            uint8_t*& d, size_t& blocked, const uint8_t*& no_look) {
   // Copies, which the byte stores of the output cannot change: their
   // pointers stay in registers through the automaton's looks.
   const DfaTables dfa = tables;
@@ -81,8 +81,9 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
   // a stop is first looked for in it.
   uint64_t stops[kBlocks], digraphs[kBlocks];
   size_t blocks = 0;
-  const size_t most_blocks =
-      std::min(kBlocks, static_cast<size_t>(end - p - (kPlainSpanReach - 64)) / 64);
+  const size_t words = static_cast<size_t>(until - p);
+  const size_t most_blocks = std::min(
+      {kBlocks, static_cast<size_t>(end - p - (kPlainSpanReach - 64)) / 64, (words + 63) / 64});
   uint8_t* out = d;
   PlainDigraph found[kMostDigraphs];
   size_t count = 0;  // the digraphs in `found`, all from `at` on
@@ -133,7 +134,11 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
     // The tokens end at the stop (or where the blocks end), or before the
     // first position from which another match could reach it. The text
     // from `from` to the stop holds no other stop, as the back-off needs.
-    const size_t reach = stopped ? stop : std::max(64 * blocks, from);
+    size_t reach = stopped ? stop : std::max(64 * blocks, from);
+    if (stopped ? reach >= words : reach > words) {
+      reach = std::max(words, from);
+      stopped = false;
+    }
     size_t limit = reach;
     {
       uint32_t state = t.back_start;
@@ -142,7 +147,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
         tally(Counter::kBackOffSteps);
         if (state == 0) break;
         if (const uint8_t accept = t.back_accept[state];
-            accept != 0 && (!kWordStarts || accept == kBackAnywhere || !is_word_byte((p + k)[-1])))
+            accept != 0 && (!kWordStarts || accept == kBackAnywhere || !letter_before(p + k)))
           limit = k;
       }
     }
@@ -194,7 +199,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
       tally(Counter::kLooks);
       // The first step from the condition's entry is one lookup in its row
       // of first states.
-      const uint32_t first = kWordStarts && !is_word_byte((p + from)[-1])
+      const uint32_t first = kWordStarts && !letter_before(p + from)
                                  ? dfa.next[dfa.word_entry[condition] + dfa.byte_class[p[from]]]
                                  : firsts[2 * p[from]];
       const ShortMatch match =
@@ -266,11 +271,11 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
 }  // namespace
 
 size_t plain_span(const PlainKernels& kernels, const DfaTables& dfa, int condition,
-                  const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
-                  size_t& blocked, const uint8_t*& no_look) {
+                  const PlainSpanTables& t, const uint8_t* p, const uint8_t* end,
+                  const uint8_t* until, uint8_t*& d, size_t& blocked, const uint8_t*& no_look) {
   return dfa.word_entry[condition] != dfa.entry[condition]
-             ? span<true>(kernels, dfa, condition, t, p, end, d, blocked, no_look)
-             : span<false>(kernels, dfa, condition, t, p, end, d, blocked, no_look);
+             ? span<true>(kernels, dfa, condition, t, p, end, until, d, blocked, no_look)
+             : span<false>(kernels, dfa, condition, t, p, end, until, d, blocked, no_look);
 }
 
 }  // namespace lex

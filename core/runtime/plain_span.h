@@ -56,8 +56,11 @@ inline PlainKernels plain_kernels() { return {plain_classifier(), plain_writer()
 // keeps long attempts linear).
 // The byte before p must be readable: a match that needs a word start
 // looks at it.
+// The tokens end at `until` (at most `end`; a program's word may start
+// there) as they end at the blocks' end, unless the automaton's match of
+// a token before it goes on past it; the span then ends after that token.
 size_t plain_span(const PlainKernels& kernels, const DfaTables& dfa, int condition,
-                  const PlainSpanTables& t, const uint8_t* p, const uint8_t* end, uint8_t*& d,
-                  size_t& blocked, const uint8_t*& no_look);
+                  const PlainSpanTables& t, const uint8_t* p, const uint8_t* end,
+                  const uint8_t* until, uint8_t*& d, size_t& blocked, const uint8_t*& no_look);
 
 }  // namespace lex

@@ -39,6 +39,9 @@ Mark* remap_marks(Mark* marks, size_t bytes, size_t new_bytes) {
 
 void unmap_marks(Mark* marks, size_t bytes) { munmap(marks, bytes); }
 
+// Pages given back read 0 when next touched.
+constexpr bool kGivesBack = true;
+
 void give_back(uintptr_t from, uintptr_t to) {
   madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
@@ -53,6 +56,8 @@ Mark* remap_marks(Mark* marks, size_t, size_t new_bytes) {
 
 void unmap_marks(Mark* marks, size_t) { std::free(marks); }
 
+constexpr bool kGivesBack = false;
+
 void give_back(uintptr_t, uintptr_t) {}
 #endif
 
@@ -65,7 +70,7 @@ size_t marks_bytes(size_t capacity) {
 }  // namespace
 
 ScanBuffer::~ScanBuffer() {
-  if (storage_ != nullptr) std::free(storage_ - 1);
+  if (storage_ != nullptr) std::free(storage_ - kBefore);
   if (marks_ != nullptr) unmap_marks(marks_, marks_size_);
 }
 
@@ -79,9 +84,9 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
   output_ = output;
   if (storage_ == nullptr) {
     capacity_ = kInitialCapacity;
-    auto* storage = static_cast<uint8_t*>(std::calloc(capacity_ + 3, 1));
+    auto* storage = static_cast<uint8_t*>(std::calloc(capacity_ + 2 + kBefore, 1));
     if (storage == nullptr) fail(kNoBufferMemory);
-    storage_ = storage + 1;
+    storage_ = storage + kBefore;
     marks_ = map_marks(marks_bytes(capacity_));
     if (marks_ == nullptr) fail(kNoBufferMemory);
     marks_size_ = marks_bytes(capacity_);
@@ -91,9 +96,10 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
     // first position's mark as a new buffer has them.
     if (capacity_ > kInitialCapacity) {
       // Bytes first: marks that stay larger than needed are harmless.
-      auto* storage = static_cast<uint8_t*>(std::realloc(storage_ - 1, kInitialCapacity + 3));
+      auto* storage =
+          static_cast<uint8_t*>(std::realloc(storage_ - kBefore, kInitialCapacity + 2 + kBefore));
       if (storage != nullptr) {
-        storage_ = storage + 1;
+        storage_ = storage + kBefore;
         capacity_ = kInitialCapacity;
         if (Mark* marks = remap_marks(marks_, marks_size_, marks_bytes(kInitialCapacity))) {
           marks_ = marks;
@@ -105,7 +111,7 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
     storage_[1] = 0;
     marks_[0] = 0;
   }
-  storage_[-1] = 0;  // the start of the input is no word's inside
+  std::memset(storage_ - kBefore, 0, kBefore);  // the start of the input is no word's inside
   held_ = 0;
   clean_ = 0;
   written_ = 0;
@@ -113,13 +119,15 @@ void ScanBuffer::open(ByteSource& source, OutputWriter* output) {
   released_ = 0;
   failed_.clear();
   failed_head_ = 0;
+  sample_sets_.clear();
+  behind_ = Behind{};
   at_end_ = false;
 }
 
 bool ScanBuffer::resize(size_t capacity) {
-  auto* storage = static_cast<uint8_t*>(std::realloc(storage_ - 1, capacity + 3));
+  auto* storage = static_cast<uint8_t*>(std::realloc(storage_ - kBefore, capacity + 2 + kBefore));
   if (storage == nullptr) return false;
-  storage_ = storage + 1;
+  storage_ = storage + kBefore;
   if (marks_bytes(capacity) > marks_size_) {
     // The pages move without being touched: those never written stay free.
     Mark* marks = remap_marks(marks_, marks_size_, marks_bytes(capacity));
@@ -132,13 +140,17 @@ bool ScanBuffer::resize(size_t capacity) {
 }
 
 bool ScanBuffer::mark_failed(size_t from, size_t to, Mark state) {
-  if (to - from < kShortestFailedRange || failed_.size() - failed_head_ >= kMostFailedRanges)
-    return false;
+  if (to - from < kShortestFailedRange) return false;
+  return add_range({from, to, state});
+}
+
+bool ScanBuffer::add_range(const FailedRange& range) {
+  if (failed_.size() - failed_head_ >= kMostFailedRanges) return false;
   try {
-    if (failed_head_ == failed_.size() || failed_.back().to <= from) {
-      failed_.push_back({from, to, state});
+    if (failed_head_ == failed_.size() || failed_.back().to <= range.from) {
+      failed_.push_back(range);
     } else {
-      insert_failed(from, to, state);
+      insert_failed(range);
     }
   } catch (const std::bad_alloc&) {
     return false;
@@ -146,16 +158,26 @@ bool ScanBuffer::mark_failed(size_t from, size_t to, Mark state) {
   // Its marks are written when first needed; those written after it and
   // up to clean_ stay as they are.
   if (clean_ > written_) written_ = clean_;
-  if (clean_ > from) clean_ = from;
+  if (clean_ > range.from) clean_ = range.from;
   failed_since_ = clean_;
   return true;
 }
 
-void ScanBuffer::insert_failed(size_t from, size_t to, Mark state) {
+void ScanBuffer::start_at(FailedRange& range, size_t from) {
+  range.from = from;
+  if (range.set != 0 && range.first <= from) {
+    const size_t skipped = (from - range.first) / kSampleStride + 1;
+    range.first += skipped * kSampleStride;
+    range.index += skipped;
+  }
+}
+
+void ScanBuffer::insert_failed(const FailedRange& added) {
   // The new range replaces what the ranges waiting say about its positions
   // (both are true; the new one is the memo's latest word there): those
   // it overlaps, from `first` to before `last`, give way to the pieces of
   // the first and the last that lie outside it, and to it.
+  const size_t from = added.from, to = added.to;
   const auto begin = failed_.begin() + static_cast<ptrdiff_t>(failed_head_);
   const auto first = std::partition_point(
       begin, failed_.end(), [from](const FailedRange& range) { return range.to <= from; });
@@ -163,13 +185,104 @@ void ScanBuffer::insert_failed(size_t from, size_t to, Mark state) {
       first, failed_.end(), [to](const FailedRange& range) { return range.from < to; });
   FailedRange pieces[3];
   size_t count = 0;
-  if (first != last && first->from < from) pieces[count++] = {first->from, from, first->state};
-  pieces[count++] = {from, to, state};
-  if (first != last && (last - 1)->to > to)
-    pieces[count++] = {to, (last - 1)->to, (last - 1)->state};
+  if (first != last && first->from < from) {
+    pieces[count] = *first;
+    pieces[count++].to = from;
+  }
+  pieces[count++] = added;
+  if (first != last && (last - 1)->to > to) {
+    pieces[count] = *(last - 1);
+    start_at(pieces[count++], to);
+  }
   const size_t at = static_cast<size_t>(first - failed_.begin());
   failed_.erase(first, last);
   failed_.insert(failed_.begin() + static_cast<ptrdiff_t>(at), pieces, pieces + count);
+}
+
+void ScanBuffer::defer_marks(std::span<const MarkRange> jumps) {
+  // A short jump is written at once, and so is a long one when more wait
+  // than could become ranges.
+  for (const MarkRange& jump : jumps) {
+    if (jump.to - jump.from >= kShortestSampledJump && behind_.jumps.size() < kMostFailedRanges) {
+      try {
+        behind_.jumps.push_back(jump);
+        continue;
+      } catch (const std::bad_alloc&) {
+      }
+    }
+    std::fill(marks_ + jump.from + 1, marks_ + jump.to + 1, jump.state);
+  }
+}
+
+void ScanBuffer::sample_marks(size_t from, size_t to, std::span<const MarkRange> pending) {
+  if (to <= from) return;
+  Behind& b = behind_;
+  if (b.to <= b.from) {
+    b.from = from;
+    b.first = from + 1;
+    b.samples.clear();
+    b.lost = false;
+  } else if (b.to != from) {
+    b.lost = true;
+  }
+  b.to = to;
+  if (!b.lost) {
+    // The marks of jumps are not written yet: their samples are their
+    // states. Both lists are in order.
+    size_t deferred =
+        std::lower_bound(b.jumps.begin(), b.jumps.end(), from,
+                         [](const MarkRange& jump, size_t at) { return jump.to < at; }) -
+        b.jumps.begin();
+    try {
+      for (size_t at = b.first + b.samples.size() * kSampleStride; at <= to; at += kSampleStride) {
+        Mark mark = marks_[at];
+        while (deferred < b.jumps.size() && b.jumps[deferred].to < at) ++deferred;
+        if (deferred < b.jumps.size() && b.jumps[deferred].from < at)
+          mark = b.jumps[deferred].state;
+        for (const MarkRange& jump : pending)
+          if (jump.from < at && at <= jump.to) mark = jump.state;
+        b.samples.push_back(mark);
+      }
+    } catch (const std::bad_alloc&) {
+      b.lost = true;
+      b.samples.clear();
+    }
+  }
+  forget_marks(from, to);
+}
+
+void ScanBuffer::end_attempt(size_t after) {
+  Behind b = std::move(behind_);
+  behind_ = Behind{};
+  if (!b.lost && b.to > std::max(b.from, after)) {
+    FailedRange range{b.from, b.to, 0, 0, b.first, 0};
+    start_at(range, std::max(b.from, after));
+    if (range.first <= range.to) {
+      try {
+        sample_sets_.push_back(std::move(b.samples));
+        range.set = static_cast<uint32_t>(sample_sets_.size());
+        add_range(range);
+      } catch (const std::bad_alloc&) {
+      }
+    }
+  }
+  // The jumps after the samples: in their span they are the latest word.
+  // Among the samples, where the marks take no memory, a jump is kept as
+  // a range where it is long enough and there is room, else only its
+  // samples stay; further on, one that is not kept is written.
+  const size_t sampled_to = b.lost ? 0 : b.to;
+  for (const MarkRange& jump : b.jumps) {
+    size_t from = std::max(jump.from, after);
+    if (jump.to <= from) continue;
+    if (from < sampled_to) {
+      const size_t to = std::min(jump.to, sampled_to);
+      if (to - from >= kShortestSampledJump) add_range({from, to, jump.state});
+      from = to;
+      if (jump.to <= from) continue;
+    }
+    if (!mark_failed(from, jump.to, jump.state))
+      std::fill(marks_ + from + 1, marks_ + jump.to + 1, jump.state);
+  }
 }
 
 void ScanBuffer::write_failed(size_t up_to) {
@@ -189,7 +302,16 @@ void ScanBuffer::write_failed(size_t up_to) {
       at = range.from;
     }
     const size_t end = std::min(range.to, up_to);
-    std::fill(marks_ + at + 1, marks_ + end + 1, range.state);
+    if (range.set == 0) {
+      std::fill(marks_ + at + 1, marks_ + end + 1, range.state);
+    } else {
+      std::memset(marks_ + at + 1, 0, (end - at) * sizeof(Mark));
+      FailedRange rest = range;
+      start_at(rest, std::max(at, range.from));
+      const std::deque<Mark>& samples = sample_sets_[range.set - 1];
+      for (size_t p = rest.first, k = rest.index; p <= end; p += kSampleStride, ++k)
+        marks_[p] = samples[k];
+    }
     at = end;
   }
   if (at < up_to) clear(at, up_to);
@@ -199,6 +321,7 @@ void ScanBuffer::write_failed(size_t up_to) {
     // Past the last range, what was written is valid as it stands.
     failed_.clear();
     failed_head_ = 0;
+    sample_sets_.clear();
     clean_ = std::max(clean_, written_);
     written_ = 0;
   }
@@ -212,6 +335,26 @@ void ScanBuffer::release_before(size_t from) {
   const uintptr_t last = end / page * page;
   if (last > first) give_back(first, last);
   released_ = from;
+}
+
+void ScanBuffer::forget_marks(size_t from, size_t to) {
+  if (to <= from) return;
+  Mark* const begin = marks_ + from + 1;
+  Mark* const end = marks_ + to + 1;
+  if constexpr (kGivesBack) {
+    const size_t page = page_size();
+    const auto start = reinterpret_cast<uintptr_t>(begin);
+    const auto stop = reinterpret_cast<uintptr_t>(end);
+    const uintptr_t first = (start + page - 1) / page * page;
+    const uintptr_t last = stop / page * page;
+    if (last > first) {
+      std::memset(begin, 0, first - start);
+      give_back(first, last);
+      std::memset(reinterpret_cast<void*>(last), 0, stop - last);
+      return;
+    }
+  }
+  std::memset(begin, 0, (to - from) * sizeof(Mark));
 }
 
 void ScanBuffer::grow() {
@@ -233,7 +376,7 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
   const size_t pending = held_ - keep_from;
   if (keep_from > 0) {
     moved = keep_from;
-    storage_[-1] = storage_[keep_from - 1];
+    std::memmove(storage_ - kBefore, storage_ + keep_from - kBefore, kBefore);
     std::memmove(storage_, storage_ + keep_from, pending);
     // Marks are kept for the positions inside the pending text and its end.
     std::memmove(marks_, marks_ + keep_from, (pending + 1) * sizeof(Mark));
@@ -246,12 +389,25 @@ bool ScanBuffer::refill(size_t keep_from, size_t& moved) {
     for (size_t k = failed_head_; k < failed_.size(); ++k) {
       FailedRange range = failed_[k];
       if (range.to <= keep_from) continue;
-      range.from = std::max(range.from, keep_from) - keep_from;
+      if (range.from < keep_from) start_at(range, keep_from);
+      range.from -= keep_from;
       range.to -= keep_from;
+      if (range.set != 0) range.first -= keep_from;
       failed_[kept++] = range;
     }
     failed_.resize(kept);
     failed_head_ = 0;
+    // The running attempt starts at keep_from: what it leaves behind moves.
+    if (behind_.to > behind_.from) {
+      if (behind_.from < keep_from) behind_.lost = true;
+      behind_.from = std::max(behind_.from, keep_from) - keep_from;
+      behind_.to = std::max(behind_.to, keep_from) - keep_from;
+      behind_.first = std::max(behind_.first, keep_from) - keep_from;
+    }
+    for (MarkRange& jump : behind_.jumps) {
+      jump.from = std::max(jump.from, keep_from) - keep_from;
+      jump.to = std::max(jump.to, keep_from) - keep_from;
+    }
   }
   while (capacity_ <= pending + 1) grow();
   const size_t room = capacity_ - pending - 1;

@@ -43,7 +43,7 @@ int ScannerCore::longest_match(size_t& end) {
   const uint64_t* covered = tables_.covered;
   const uint32_t shift = tables_.shift;
   uint8_t* bytes = buffer_.bytes();
-  uint32_t state = entry_after(tables_, condition_, (bytes + pos_)[-1]);
+  uint32_t state = entry_after(tables_, condition_, bytes + pos_);
   Mark* marks = buffer_.marks();
   size_t held = buffer_.held();
   // A step at i reads bytes[i] and the mark of position i + 1: both must be
@@ -59,21 +59,19 @@ int ScannerCore::longest_match(size_t& end) {
   // Jumps of accelerated states: their marks are written when the attempt
   // ends, and only past the winning end (inside it they are never read).
   // A long tag that is one match then costs no marks at all.
-  struct Jump {
-    Mark state;
-    size_t from, to;  // marks (from, to] hold `state`
-  };
+  using Jump = ScanBuffer::MarkRange;
   constexpr int kPendingJumps = 8;
   Jump jumps[kPendingJumps];
   int jump_count = 0;
-  // At the end of the attempt (`as_ranges`), the buffer keeps them as
-  // ranges of positions and writes them when first needed, so that a long
-  // failed tag costs no marks either.
-  auto mark_jumps = [&](size_t after, bool as_ranges) {
+  // At the end of the attempt, the buffer keeps them as ranges of
+  // positions and writes them when first needed, so that a long failed tag
+  // costs no marks either. More jumps than fit here wait in the buffer
+  // (defer_marks) until then.
+  auto mark_jumps = [&](size_t after) {
     for (int k = 0; k < jump_count; ++k) {
       const size_t from = std::max(jumps[k].from, after);
       if (jumps[k].to <= from) continue;
-      if (as_ranges && buffer_.mark_failed(from, jumps[k].to, jumps[k].state)) continue;
+      if (buffer_.mark_failed(from, jumps[k].to, jumps[k].state)) continue;
       std::fill(marks + from + 1, marks + jumps[k].to + 1, jumps[k].state);
     }
     jump_count = 0;
@@ -99,8 +97,15 @@ int ScannerCore::longest_match(size_t& end) {
     if (last != nullptr && last->state == marked && (last->to == i || last->to + 1 == i)) {
       last->to = stop;
     } else {
-      if (jump_count == kPendingJumps) mark_jumps(pos_, false);
-      jumps[jump_count++] = {marked, i, stop};
+      if (jump_count == kPendingJumps) {
+        buffer_.defer_marks(std::span<const Jump>(jumps, jump_count));
+        jump_count = 0;
+      }
+      // The range holds the position it starts from, which is in the
+      // state too: where the marks are sampled (ScanBuffer::sample_marks),
+      // a later attempt in that state stops there, before a jump of its
+      // own, which reads no marks, takes it past them.
+      jumps[jump_count++] = {i - 1, stop, marked};
     }
     buffer_.marks_written(stop);
     limit = limit_of(held);
@@ -117,7 +122,21 @@ int ScannerCore::longest_match(size_t& end) {
   // run of them: the rest of the run is one jump. Words are shorter, and
   // their steps stay plain.
   auto stays_in_ranges = [&] { return i > pos_ && tables_.stays_in_ranges[state >> shift] != 0; };
+  // A long attempt keeps its marks whole for `window` positions behind its
+  // head; those further back, up to `sampled_to`, the buffer keeps only at
+  // sampled positions, so that a long attempt that steps holds few marks.
+  // The mark at the last accept tells its rule: it is kept aside first.
+  const size_t window = buffer_.marks_window();
+  size_t sampled_to = pos_;
+  Mark accept_mark = 0;
+  auto sample_behind = [&] {
+    const size_t to = i - window;
+    if (last_end > sampled_to && last_end <= to) accept_mark = marks[last_end];
+    buffer_.sample_marks(sampled_to, to, std::span<const Jump>(jumps, jump_count));
+    sampled_to = to;
+  };
   for (;;) {
+    if (i - sampled_to > 2 * window) sample_behind();
     if (i >= limit && i < held) {
       buffer_.clean_marks(pos_, i + 1 + kCleanAhead);
       limit = limit_of(held);
@@ -128,6 +147,7 @@ int ScannerCore::longest_match(size_t& end) {
       moved_back(moved);
       i -= moved;
       last_end -= moved;
+      sampled_to -= moved;
       for (int k = 0; k < jump_count; ++k) {
         jumps[k].from -= moved;
         jumps[k].to -= moved;
@@ -184,9 +204,12 @@ int ScannerCore::longest_match(size_t& end) {
       jump(now_info, true);
     }
   }
-  const int last_rule = last_end > pos_ ? info[marks[last_end]] & kAcceptRule : 0;
+  const Mark won = last_end <= sampled_to ? accept_mark : marks[last_end];
+  const int last_rule = last_end > pos_ ? info[won] & kAcceptRule : 0;
   if (last_rule == 0) fatal(kEndOfBufferMissed);  // the default rule always matches
-  mark_jumps(last_end, true);
+  // The samples first: the jumps are the latest word in their spans.
+  buffer_.end_attempt(last_end);
+  mark_jumps(last_end);
   examined_ += i - pos_;
   end = last_end;
   return last_rule;

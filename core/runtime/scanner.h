@@ -188,9 +188,10 @@ class ScannerCore {
 //    scanner runs (tests use it to see the tokens);
 //  - words of the program's own, taken where a word starts before the
 //    rules (a user's word list): size_t word_reach() const, the bytes a
-//    word needs at hand (0: no words); bool may_take_word(const uint8_t*
-//    p, const uint8_t* end) const, false where no word starts at p (the
-//    bytes up to `end` at hand); and bool
+//    word needs at hand (0: no words); const uint8_t* next_word(const
+//    uint8_t* from, const uint8_t* last, const uint8_t* end) const, the
+//    first place in [from, last) after a character that is no letter
+//    (letter_before) where a word may start (the bytes up to `end` at hand), else `last`; and bool
 //    take_word(int condition, const uint8_t* p, const uint8_t* end,
 //    WordTaken&), which decides it with the bytes up to `end` at hand (all
 //    there are, where it is the end of the input). The scanner takes such a
@@ -208,7 +209,7 @@ struct WordTaken {
 template <class Program>
 concept TakesWords = requires(Program& p, const uint8_t* b, WordTaken& w) {
   { p.word_reach() } -> std::convertible_to<size_t>;
-  { p.may_take_word(b, b) } -> std::convertible_to<bool>;
+  { p.next_word(b, b, b) } -> std::convertible_to<const uint8_t*>;
   { p.take_word(0, b, b, w) } -> std::convertible_to<bool>;
 };
 
@@ -231,6 +232,9 @@ class Scanner : public ScannerCore {
 
   // Reads blocks of at most `size` bytes (for tests).
   void set_block_size(int32_t size) { buffer_.set_block_size(size); }
+  // Keeps whole marks for `window` positions behind a long attempt's head
+  // (for tests: ScanBuffer::set_marks_window).
+  void set_marks_window(size_t window) { buffer_.set_marks_window(window); }
 
  private:
   // Takes tokens from `pos` for as long as each is a run of echoed solo
@@ -335,8 +339,10 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
   const DfaTables t = tables_;
   const uint8_t* const bytes = buffer_.bytes();
   const Mark* const marks = buffer_.marks();
-  // The fast paths stop before a word of the program's own may start.
+  // The fast paths stop before a word of the program's own may start; a
+  // span reads on past it.
   const size_t held = std::min(buffer_.held(), words_from_);
+  const uint8_t* const held_end = bytes + buffer_.held();
   size_t clean = buffer_.clean_end();
   const uint16_t* const solo = t.solo + (static_cast<size_t>(condition_) << 8);
   // Where a word starts, the condition may have an entry of its own.
@@ -359,7 +365,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
       uint8_t* d = room;
       size_t blocked;
       const uint8_t* no_look = bytes + longer_blocked;
-      const size_t taken = plain_span(plain_kernels_, t, condition_, plain, bytes + pos,
+      const size_t taken = plain_span(plain_kernels_, t, condition_, plain, bytes + pos, held_end,
                                       bytes + held, d, blocked, no_look);
       if (no_look > bytes + longer_blocked) {
         longer_blocked = static_cast<size_t>(no_look - bytes);
@@ -404,8 +410,7 @@ size_t Scanner<Program>::fast_tokens(size_t pos) {
     }
     // A match of one or two bytes that the next byte, or a known failed
     // position, already decides: the same winner as longest_match.
-    const uint32_t entry =
-        word_starts && !is_word_byte((bytes + pos)[-1]) ? word_entry : plain_entry;
+    const uint32_t entry = word_starts && !letter_before(bytes + pos) ? word_entry : plain_entry;
     if (pos + 3 > clean) {
       buffer_.clean_marks(pos, pos + 3 + kCleanAhead);
       clean = buffer_.clean_end();
@@ -520,7 +525,11 @@ bool Scanner<Program>::take_word() {
     if (keep_word_) {
       // The rest of a word that stays: its letters as they are.
       size_t end = pos_;
-      while (end < held && is_word_byte(bytes[end])) ++end;
+      while (end < held) {
+        const size_t letter = letter_length(bytes + end, bytes + held);
+        if (letter == 0) break;
+        end += letter;
+      }
       keep_word_ = end == held && more;
       if (end > pos_) {
         out_.write(bytes + pos_, end - pos_);
@@ -530,12 +539,16 @@ bool Scanner<Program>::take_word() {
       }
     }
     WordTaken word;
-    if (!is_word_byte((bytes + pos_)[-1]) &&
+    if (!letter_before(bytes + pos_) &&
         program_.take_word(condition_, bytes + pos_, bytes + held, word)) {
       // A match of the rules that keeps more than the word's letters as
       // they are (a link, an address) stays theirs.
       size_t letters = word.length;
-      while (pos_ + letters < held && is_word_byte(bytes[pos_ + letters])) ++letters;
+      while (pos_ + letters < held) {
+        const size_t letter = letter_length(bytes + pos_ + letters, bytes + held);
+        if (letter == 0) break;
+        letters += letter;
+      }
       size_t end;
       const int rule = longest_match(end);
       // The look's marks inside its match led to an accept: no failures.
@@ -558,12 +571,11 @@ bool Scanner<Program>::take_word() {
     // letter. The test reads the byte after it too, so the last byte held
     // is tested again when more are read.
     const size_t last = more ? buffer_.held() - 1 : buffer_.held();
-    size_t next = pos_ + 1;
-    const uint8_t* const held_end = bytes + buffer_.held();
-    while (next < last &&
-           (is_word_byte(bytes[next - 1]) || !program_.may_take_word(bytes + next, held_end)))
-      ++next;
-    words_from_ = next;
+    words_from_ = pos_ + 1 < last
+                      ? static_cast<size_t>(program_.next_word(bytes + pos_ + 1, bytes + last,
+                                                               bytes + buffer_.held()) -
+                                            bytes)
+                      : pos_ + 1;
   }
   return false;
 }

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "core/runtime/word_chars.h"
+
 namespace lex {
 
 // Plain spans (core/compiler/plain_spans.cc, core/runtime/plain_span.h): what
@@ -143,8 +145,8 @@ struct DfaTables {
   // its head (trail_head).
   const uint32_t* rule_output;  // [rule_count + 1]
 
-  // Entry state of each start condition where a word starts: the byte
-  // before the match is no word byte (is_word_byte), or there is none. It
+  // Entry state of each start condition where a word starts: the character
+  // before the match is no letter (letter_before), or there is none. It
   // equals `entry` in a condition none of whose rules needs a word start
   // (\< in a pattern). In the others, solo, memo_first and alone say
   // nothing of the bytes on which the two entries go apart, and a plain
@@ -152,15 +154,10 @@ struct DfaTables {
   const uint32_t* word_entry;  // [condition_count]
 };
 
-// The bytes that continue a word: ASCII letters and every byte of a
-// multi-byte character.
-inline bool is_word_byte(uint8_t byte) {
-  return byte >= 0x80 || static_cast<uint8_t>((byte | 0x20) - 'a') < 26;
-}
-
-// The entry of `condition` for a match whose byte before is `before`.
-inline uint32_t entry_after(const DfaTables& t, int condition, uint8_t before) {
-  return is_word_byte(before) ? t.entry[condition] : t.word_entry[condition];
+// The entry of `condition` for a match that starts at `at`: where the
+// character before is a letter, or where a word starts (word_chars.h).
+inline uint32_t entry_after(const DfaTables& t, int condition, const uint8_t* at) {
+  return letter_before(at) ? t.entry[condition] : t.word_entry[condition];
 }
 
 inline constexpr uint32_t kEchoOutput = 0xFFFFFFFF;

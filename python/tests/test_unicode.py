@@ -47,3 +47,19 @@ def test_random_texts():
         samples.append(data)
     whole = b"\n".join(samples)
     assert recodex(whole, "-utf8") == whole
+
+
+
+def test_large_results_of_every_kind():
+    # Results of several MiB are written into large pages where the system
+    # has them; what they hold must not depend on it, nor on where the
+    # str's data begins and ends in its pages.
+    rng = random.Random(1251)
+    for high, unit in ((0x7E, 1), (0xFF, 1), (0xFFFF, 2), (0x10FFFF, 4)):
+        kinds = [(low, min(top, high)) for low, top in RANGES if low <= high]
+        pieces = [chr(rng.randint(low, top)) for low, top in kinds for _ in range(100)]
+        rng.shuffle(pieces)
+        text = "".join(pieces) * ((5 << 20) // unit // len(pieces) + 1) + "z" * rng.randint(1, 4095)
+        assert sf.to_latin(text, html=False) == text
+        data = with_bad_bytes(rng, text.encode())
+        assert sf.recode(data, "utf8") == data.decode("utf-8", "surrogateescape")
