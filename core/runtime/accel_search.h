@@ -22,6 +22,22 @@
 
 namespace lex {
 
+#if defined(LEX_SSE2)
+// A bit for each of the sixteen bytes at p that is one of three.
+struct ThreeBytes {
+  __m128i a, b, c;
+  explicit ThreeBytes(const uint8_t* bytes)
+      : a(_mm_set1_epi8(static_cast<char>(bytes[0]))),
+        b(_mm_set1_epi8(static_cast<char>(bytes[1]))),
+        c(_mm_set1_epi8(static_cast<char>(bytes[2]))) {}
+  int hits(const uint8_t* p) const {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)),
+                                          _mm_cmpeq_epi8(v, c)));
+  }
+};
+#endif
+
 // The first byte in [p, end) that is one of bytes[0..kAccelBytes), or end.
 inline const uint8_t* find_first_of(const uint8_t* p, const uint8_t* end, const uint8_t* bytes) {
   const uint8_t a = bytes[0], b = bytes[1], c = bytes[2];
@@ -33,20 +49,36 @@ inline const uint8_t* find_first_of(const uint8_t* p, const uint8_t* end, const 
     return found != nullptr ? static_cast<const uint8_t*>(found) : end;
   }
 #if defined(LEX_SSE2)
-  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-  const __m128i vc = _mm_set1_epi8(static_cast<char>(c));
+  const ThreeBytes three(bytes);
   while (end - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
-                                     _mm_cmpeq_epi8(v, vc));
-    const int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    if (const int mask = three.hits(p); mask != 0)
+      return p + __builtin_ctz(static_cast<unsigned>(mask));
     p += 16;
   }
 #endif
   while (p < end && *p != a && *p != b && *p != c) ++p;
   return p;
+}
+
+// The same where the bytes up to `readable` (at least `end`) may be read:
+// sixteen at a time to the end with no byte-wise tail, as the rest of a
+// tag is short.
+inline const uint8_t* find_first_of_near(const uint8_t* p, const uint8_t* end,
+                                         const uint8_t* readable, const uint8_t* bytes) {
+#if defined(LEX_SSE2)
+  if (end - p <= 64 && readable - end >= 16) {
+    const ThreeBytes three(bytes);
+    for (; p < end; p += 16) {
+      if (const int mask = three.hits(p); mask != 0) {
+        const uint8_t* const found = p + __builtin_ctz(static_cast<unsigned>(mask));
+        return found < end ? found : end;
+      }
+    }
+    return end;
+  }
+#endif
+  (void)readable;
+  return find_first_of(p, end, bytes);
 }
 
 // The first byte in [p, end) outside every range of `ranges` (kStayRanges

@@ -34,7 +34,7 @@ enum class Counter : int {
   kLooks,          // automaton looks of a fast path (no memo)
   kLookSteps,      // bytes those looks stepped through
   kBackOffSteps,   // steps of the back-off automaton
-  kWriterCalls,    // calls of the span writer
+  kWriterCalls,    // stretches of a span written at once (short ones in place)
   kWriterBytes,    // bytes of input those calls wrote
   kShortTokens,    // tokens of one or two bytes that the next byte decided
   kMemoRuns,       // runs of tokens that the memo decided

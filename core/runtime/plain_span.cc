@@ -66,7 +66,7 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
   // Copies, which the byte stores of the output cannot change: their
   // pointers stay in registers through the automaton's looks.
   const DfaTables dfa = tables;
-  const uint32_t plain_entry = dfa.entry[condition];
+  const uint32_t* const firsts = dfa.memo_first + 512 * static_cast<size_t>(condition);
   blocked = 1;
   if (end - p < static_cast<ptrdiff_t>(kPlainSpanReach) || t.inside[p[0]]) return 0;
   // A stop at the first byte is left to the caller's own look, which also
@@ -90,7 +90,23 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
     if (at < upto) {
       tally(Counter::kWriterCalls);
       tally(Counter::kWriterBytes, upto - at);
-      out = write(t, p + at, upto - at, found, count, out);
+      const size_t n = upto - at;
+      if (n <= 3 && count == 0) {
+        // A few bytes between two tags (a line break): three forms stored
+        // with no call and no loop, each counting where it is in the
+        // stretch (the bytes after it are at hand, and the output's room
+        // holds the stores).
+        const uint8_t* const q = p + at;
+        const uint32_t f0 = t.form[q[0]], f1 = t.form[q[1]], f2 = t.form[q[2]];
+        std::memcpy(out, &f0, 4);
+        out += f0 >> 24;
+        std::memcpy(out, &f1, 4);
+        out += (f1 >> 24) & (0 - static_cast<uint32_t>(n > 1));
+        std::memcpy(out, &f2, 4);
+        out += (f2 >> 24) & (0 - static_cast<uint32_t>(n > 2));
+      } else {
+        out = write(t, p + at, n, found, count, out);
+      }
     }
     at = std::max(at, upto);
     count = 0;
@@ -200,10 +216,13 @@ size_t span(const PlainKernels& kernels, const DfaTables& tables, int condition,
         break;
       }
       tally(Counter::kLooks);
-      const uint32_t entry =
-          kWordStarts && !letter_before(p + from) ? dfa.word_entry[condition] : plain_entry;
+      // The first step from the condition's entry is one lookup in its row
+      // of first states.
+      const uint32_t first = kWordStarts && !letter_before(p + from)
+                                 ? dfa.next[dfa.word_entry[condition] + dfa.byte_class[p[from]]]
+                                 : firsts[2 * p[from]];
       const ShortMatch match =
-          longer_match(dfa, entry, p + from, end, kLongerPlainLookahead, kLongerPlainReach);
+          longer_match_after(dfa, first, p + from, end, kLongerPlainLookahead, kLongerPlainReach);
       // A look that decides nothing, or reads far (ShortMatch::read_far), is
       // left to the match loop and its memo; except a far one whose rule
       // does more than write (a comment's "<!--" changes the condition):

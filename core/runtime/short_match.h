@@ -45,20 +45,24 @@ struct LongJump {
   return {q, far - q > 2 ? q + 2 : far};
 }
 
-// The longest match at `at` from `entry` within the `lookahead` bytes from
-// it (and before `end`), without the memo: the automaton alone, jumping
-// through accelerated states (the inside of a tag) to the next byte that
-// leaves them. For the tokens longer than two bytes between the fast
-// paths' spans; `read` says how far it looked. A jump may go on to `reach`
-// bytes from `at` (a long tag), and the steps then to two bytes past it.
-inline ShortMatch longer_match(const DfaTables& t, uint32_t entry, const uint8_t* at,
-                               const uint8_t* end, size_t lookahead, size_t reach = 0) {
+// The longest match at `at` within the `lookahead` bytes from it (and
+// before `end`), where the automaton is in state `first` after the first
+// of them, without the memo: the automaton alone, jumping through
+// accelerated states (the inside of a tag) to the next byte that leaves
+// them. For the tokens longer than two bytes between the fast paths' spans,
+// whose first step may come from the entry's row of memo_first; `read`
+// says how far it looked. A jump may go on to `reach` bytes from `at` (a
+// long tag), and the steps then to two bytes past it. `lookahead` is at
+// least 1 and `end` past `at`; the bytes up to `end` may be read.
+inline ShortMatch longer_match_after(const DfaTables& t, uint32_t first, const uint8_t* at,
+                                     const uint8_t* end, size_t lookahead, size_t reach = 0) {
   ShortMatch found;
   const uint8_t* stop = end - at > static_cast<ptrdiff_t>(lookahead) ? at + lookahead : end;
-  uint32_t state = entry;
-  for (const uint8_t* q = at; q < stop;) {
-    state = t.next[state + t.byte_class[*q++]];
-    tally(Counter::kLookSteps);
+  // A 64-bit state: a step's index needs no widening on the chain of loads.
+  size_t state = first;
+  const uint8_t* q = at + 1;
+  tally(Counter::kLookSteps);
+  for (;;) {
     if (state == 0) {
       found.read = static_cast<size_t>(q - at);
       return found;
@@ -66,7 +70,7 @@ inline ShortMatch longer_match(const DfaTables& t, uint32_t entry, const uint8_t
     const uint16_t info = t.info[state >> t.shift];
     if (info & kAccelerated) {
       const uint8_t* const bytes = t.accel_bytes + kAccelBytes * (state >> t.shift);
-      q = find_first_of(q, stop, bytes);
+      q = find_first_of_near(q, stop, end, bytes);
       if (q == stop && reach > lookahead) {
         const LongJump jump =
             jump_on(q, end - at > static_cast<ptrdiff_t>(reach) ? at + reach : end, bytes);
@@ -78,8 +82,17 @@ inline ShortMatch longer_match(const DfaTables& t, uint32_t entry, const uint8_t
       found.rule = info & kAcceptRule;
       found.length = static_cast<size_t>(q - at);
     }
+    if (q >= stop) return ShortMatch{};
+    state = t.next[state + t.byte_class[*q++]];
+    tally(Counter::kLookSteps);
   }
-  return ShortMatch{};
+}
+
+// The same from the entry state `entry`.
+inline ShortMatch longer_match(const DfaTables& t, uint32_t entry, const uint8_t* at,
+                               const uint8_t* end, size_t lookahead, size_t reach = 0) {
+  if (lookahead == 0 || end <= at) return ShortMatch{};
+  return longer_match_after(t, t.next[entry + t.byte_class[*at]], at, end, lookahead, reach);
 }
 
 // The length of the head r of a match of the trailing-context rule r/s
