@@ -68,24 +68,36 @@ class EngineStep final : public StepContext {
 
 }  // namespace
 
-void Transliterator::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {
-  EngineStep scan(scanner, match);
-  if (!step(id, scan)) scanner.fatal(lex::kNoActionFound);
-}
-
-bool Transliterator::step(uint32_t id, StepContext& scan) {
+template <class Scan>
+bool Transliterator::latin_marker(uint32_t id, Scan& scan) {
   // The <lang> markers themselves are never written.
   switch (id) {
     case kOpenLatinBlock:
       ++latin_depth_;
       scan.push_state(LATIN_BLOCK);
-      break;
+      return true;
     case kNestLatinBlock:
       ++latin_depth_;
-      break;
+      return true;
     case kCloseLatinBlock:
       if (--latin_depth_ == 0) scan.pop_state();
-      break;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Transliterator::custom(uint32_t id, lex::ScannerCore& scanner, lex::Match& match) {
+  // A page may hold markers by the thousand: they go to the scanner
+  // itself, without a step's context.
+  if (latin_marker(id, scanner)) return;
+  EngineStep scan(scanner, match);
+  if (!step(id, scan)) scanner.fatal(lex::kNoActionFound);
+}
+
+bool Transliterator::step(uint32_t id, StepContext& scan) {
+  if (latin_marker(id, scan)) return true;
+  switch (id) {
     case kPageTag:
       page_tag(scan);
       break;

@@ -88,6 +88,10 @@ class Transliterator {
   bool take_word(int condition, const uint8_t* p, const uint8_t* end, lex::WordTaken& taken) const;
 
  private:
+  // The steps of the <lang> markers on a scanner or a step's context; false
+  // for any other step.
+  template <class Scan>
+  bool latin_marker(uint32_t id, Scan& scan);
   void page_tag(StepContext& scan);
   void kept_tag(StepContext& scan);
   // Counts `tag` in the innermost region (a start tag only when `count`),
